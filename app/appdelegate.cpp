@@ -1,0 +1,81 @@
+#include "appdelegate.h"
+
+#include <utility>
+
+AppDelegate::AppDelegate(platform::FileManager files)
+    : files_(std::move(files))
+{
+}
+
+// The order matters: the verdict judges the texts that the agent and VirusScan probes have
+// just put into their fields.
+void AppDelegate::applicationDidFinishLaunching(const platform::Notification &)
+{
+    check_agent();
+    check_virusscan();
+    check_osx_ready();
+}
+
+void AppDelegate::osx_ready(const platform::Object *) {}
+
+// The verdict is left as it was judged at launch, even when the versions change.
+void AppDelegate::recheck_pressed(const platform::Object *)
+{
+    check_agent();
+    check_virusscan();
+}
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed(const platform::Application &)
+{
+    return true;
+}
+
+std::shared_ptr<platform::Button> AppDelegate::check_button() const
+{
+    return check_button_.load();
+}
+
+void AppDelegate::setCheck_button(std::shared_ptr<platform::Button> button)
+{
+    check_button_.store(std::move(button));
+}
+
+std::shared_ptr<platform::Window> AppDelegate::exit_button() const
+{
+    return exit_button_.load();
+}
+
+void AppDelegate::setExit_button(std::shared_ptr<platform::Window> window)
+{
+    exit_button_.store(std::move(window));
+}
+
+std::shared_ptr<platform::StatusField> AppDelegate::agent_version() const
+{
+    return agent_version_.load();
+}
+
+void AppDelegate::setAgent_version(std::shared_ptr<platform::StatusField> field)
+{
+    agent_version_.store(std::move(field));
+}
+
+std::shared_ptr<platform::StatusField> AppDelegate::av_version() const
+{
+    return av_version_.load();
+}
+
+void AppDelegate::setAv_version(std::shared_ptr<platform::StatusField> field)
+{
+    av_version_.store(std::move(field));
+}
+
+std::shared_ptr<platform::StatusField> AppDelegate::osx_version() const
+{
+    return osx_version_.load();
+}
+
+void AppDelegate::setOsx_version(std::shared_ptr<platform::StatusField> field)
+{
+    osx_version_.store(std::move(field));
+}
