@@ -1,0 +1,59 @@
+#include "check_agent.h"
+
+#include "app/appdelegate.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view agent_config_path = "/etc/cma.d/EPOAGENT3700MACX/config.xml";
+constexpr std::string_view version_tag = "<Version>";
+constexpr std::string_view not_found_message = "NOT FOUND";
+constexpr std::string_view bad_agent_message = "Bad Agent Found";
+constexpr std::string_view unreadable_message = "Unreadable Agent File";
+
+std::string agent_version_from_file(const platform::FileManager &files) {
+    if (!files.fileExistsAtPath(agent_config_path))
+        return std::string(not_found_message);
+    const auto config = files.stringWithContentsOfFile(agent_config_path);
+    if (!config)
+        return std::string(unreadable_message);
+    return probes::agent_version_from_config(*config);
+}
+
+} // namespace
+
+namespace probes {
+
+bool is_version_line(std::string_view line) {
+    return platform::text::containsString(line, version_tag);
+}
+
+// The blanking order matters: "/" goes first so that the closing tag's name is blanked as a
+// word too, and the word is blanked wherever it stands, inside the value as well.
+std::string agent_version_from_line(std::string_view line) {
+    using platform::text::replacingOccurrences;
+    std::string text = replacingOccurrences(line, "/", " ");
+    text = replacingOccurrences(text, "Version", " ");
+    text = replacingOccurrences(text, "<", " ");
+    text = replacingOccurrences(text, ">", " ");
+    return platform::text::trimmingWhitespace(text);
+}
+
+// Every line without the tag would show the bad-agent message and every version line its
+// version, each overwriting the last; so only the last version line can decide, and it is
+// enough to look for it from the end.
+std::string agent_version_from_config(std::string_view config) {
+    const auto lines = platform::text::componentsSeparatedByString(config, "\n");
+    const auto last_version_line = std::find_if(lines.rbegin(), lines.rend(), is_version_line);
+    if (last_version_line == lines.rend())
+        return std::string(bad_agent_message);
+    return agent_version_from_line(*last_version_line);
+}
+
+} // namespace probes
+
+void AppDelegate::check_agent() {
+    agent_version()->setStringValue(agent_version_from_file(files_));
+}

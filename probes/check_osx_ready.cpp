@@ -1,0 +1,72 @@
+#include "check_osx_ready.h"
+
+#include "app/appdelegate.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr std::string_view system_version_path = "/System/Library/CoreServices/SystemVersion.plist";
+constexpr std::string_view product_version_key = "ProductVersion";
+constexpr std::string_view required_agent_version = "5.0.4";
+constexpr std::string_view required_virusscan_version = "10.2.1";
+
+// Sierra's own marker comes first: it alone means the system is already up to date.
+constexpr std::string_view sierra_marker = "10.12.";
+constexpr std::array<std::string_view, 3> supported_markers = {sierra_marker, "10.11.", "10.10."};
+constexpr std::array<std::string_view, 3> supported_exact_versions = {"10.12", "10.11", "10.10"};
+
+constexpr std::string_view up_to_date_message = "macOS Sierra is up to date";
+constexpr std::string_view ready_message = "READY for macOS Sierra";
+constexpr std::string_view not_ready_message = "NOT ready for macOS Sierra";
+constexpr std::string_view unsupported_message = "Unsupported OS X Version";
+
+bool is_supported(std::string_view product_version) {
+    const auto contains_marker = [product_version](std::string_view marker) {
+        return platform::text::containsStringIgnoringCase(product_version, marker);
+    };
+    return std::ranges::any_of(supported_markers, contains_marker) ||
+           std::ranges::find(supported_exact_versions, product_version) !=
+               supported_exact_versions.end();
+}
+
+std::optional<std::string> product_version_from_file(const platform::FileManager &files) {
+    if (!files.fileExistsAtPath(system_version_path))
+        return std::nullopt;
+    const auto system_version = files.dictionaryWithContentsOfFile(system_version_path);
+    if (!system_version)
+        return std::nullopt;
+    return system_version->stringForKey(product_version_key);
+}
+
+} // namespace
+
+namespace probes {
+
+// An unsupported system is reported before anything else: no agent or VirusScan version can
+// make it ready.
+std::string_view readiness_verdict(std::optional<std::string_view> product_version,
+                                   std::string_view agent_text, std::string_view virusscan_text) {
+    using platform::text::containsStringIgnoringCase;
+    if (!product_version || !is_supported(*product_version))
+        return unsupported_message;
+    if (!containsStringIgnoringCase(agent_text, required_agent_version) ||
+        !containsStringIgnoringCase(virusscan_text, required_virusscan_version))
+        return not_ready_message;
+    if (containsStringIgnoringCase(*product_version, sierra_marker))
+        return up_to_date_message;
+    return ready_message;
+}
+
+} // namespace probes
+
+void AppDelegate::check_osx_ready() {
+    const std::string agent_text = agent_version()->stringValue();
+    const std::string virusscan_text = av_version()->stringValue();
+    const auto product_version = product_version_from_file(files_);
+    osx_version()->setStringValue(
+        probes::readiness_verdict(product_version, agent_text, virusscan_text));
+}

@@ -1,0 +1,94 @@
+#include "machine.h"
+#include "probes/check_osx_ready.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::string_view up_to_date = "macOS Sierra is up to date";
+constexpr std::string_view ready = "READY for macOS Sierra";
+constexpr std::string_view not_ready = "NOT ready for macOS Sierra";
+constexpr std::string_view unsupported = "Unsupported OS X Version";
+
+struct Case {
+    std::optional<std::string> product_version;
+    std::string agent;
+    std::string virusscan;
+    std::string_view expected;
+};
+
+class Verdict : public testing::TestWithParam<Case> {};
+
+TEST_P(Verdict, JudgesTheSystemAndTheShownVersions) {
+    const Case &c = GetParam();
+    EXPECT_EQ(probes::readiness_verdict(c.product_version, c.agent, c.virusscan), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DecisionTable, Verdict,
+                         testing::Values(Case{"10.12.1", "5.0.4.283", "10.2.1", up_to_date},
+                                         Case{"10.12", "5.0.4.283", "10.2.1", ready},
+                                         Case{"10.11.6", "5.0.4.283", "10.2.1", ready},
+                                         Case{"10.10.5", "5.0.4.283", "10.2.1", ready},
+                                         Case{"10.10", "5.0.4.283", "10.2.1", ready},
+                                         Case{"10.11", "5.0.4.283", "10.2.1", ready},
+                                         Case{"10.9.5", "5.0.4.283", "10.2.1", unsupported},
+                                         Case{"10.13", "5.0.4.283", "10.2.1", unsupported},
+                                         Case{"10.9.5", "NOT FOUND", "NOT FOUND", unsupported},
+                                         Case{std::nullopt, "5.0.4.283", "10.2.1", unsupported},
+                                         Case{"", "5.0.4.283", "10.2.1", unsupported},
+                                         Case{"10.12 ", "5.0.4.283", "10.2.1", unsupported},
+                                         Case{"10.12.1", "NOT FOUND", "10.2.1", not_ready},
+                                         Case{"10.11.6", "Bad Agent Found", "10.2.1", not_ready},
+                                         Case{"10.12.1", "5.0.4.283", "NOT FOUND", not_ready},
+                                         Case{"10.12.1", "5.0.5", "10.2.1", not_ready},
+                                         Case{"10.12.1", "15.0.4", "10.2.1", up_to_date},
+                                         Case{"10.12.1", "5.0.4.283", "10.2.10", up_to_date},
+                                         Case{"10.12.1", "5.0.4.283", "10.3.0", not_ready},
+                                         Case{"10.12.1", "5.0.4    \r", "10.2.1", up_to_date},
+                                         Case{"Version 10.12.2 beta", "5.0.4", "10.2.1",
+                                              up_to_date},
+                                         Case{"10.11.6", "5.0.4", "10.2.1", ready}));
+
+struct FileCase {
+    std::string name;
+    std::optional<std::string> fixture;
+    std::string_view expected;
+};
+
+class OsProbe : public testing::TestWithParam<FileCase> {};
+
+TEST_P(OsProbe, ReadsTheProductVersionFromTheSystemVersionFile) {
+    const Machine machine;
+    if (GetParam().fixture)
+        machine.place(system_version_path, *GetParam().fixture);
+    Checker checker(machine);
+    checker.agent->setStringValue("5.0.4.283");
+    checker.virusscan->setStringValue("10.2.1");
+    checker.delegate.check_osx_ready();
+    EXPECT_EQ(checker.verdict->stringValue(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemFiles, OsProbe,
+    testing::Values(FileCase{"Missing", std::nullopt, unsupported},
+                    FileCase{"Sierra", "probes/system-10.12.1.plist", up_to_date},
+                    FileCase{"ExactlySierraBinary", "probes/system-10.12.bplist", ready},
+                    FileCase{"Mavericks", "probes/system-10.9.5.plist", unsupported},
+                    FileCase{"NoProductVersion", "probes/system-no-version.plist", unsupported},
+                    FileCase{"NotAPropertyList", "probes/agent-5.0.4.283.xml", unsupported}),
+    [](const auto &row) { return row.param.name; });
+
+// The verdict is judged on the fields' texts, not on anything the other probes remember.
+TEST(OsProbe, JudgesTheTextsTheFieldsShow) {
+    const Machine machine;
+    machine.place(system_version_path, "probes/system-10.12.1.plist");
+    Checker checker(machine);
+    checker.agent->setStringValue("NOT FOUND");
+    checker.virusscan->setStringValue("10.2.1");
+    checker.delegate.check_osx_ready();
+    EXPECT_EQ(checker.verdict->stringValue(), not_ready);
+}
+
+} // namespace

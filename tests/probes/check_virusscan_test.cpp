@@ -1,0 +1,57 @@
+#include "machine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct Case {
+    std::string name;
+    std::string fixture;
+    std::string expected;
+};
+
+class VirusScanProbe : public testing::TestWithParam<Case> {};
+
+TEST_P(VirusScanProbe, ShowsThePackageVersionExactlyAsStored) {
+    const Machine machine;
+    machine.place(receipt_path, GetParam().fixture);
+    Checker checker(machine);
+    checker.virusscan->setStringValue("earlier text");
+    checker.delegate.check_virusscan();
+    EXPECT_EQ(checker.virusscan->stringValue(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receipts, VirusScanProbe,
+    testing::Values(
+        Case{"Xml", "probes/receipt-10.2.1.plist", "10.2.1"},
+        Case{"Binary", "probes/receipt-10.2.1.bplist", "10.2.1"},
+        Case{"LaterPatchLevel", "probes/receipt-10.2.10.plist", "10.2.10"},
+        Case{"OtherVersion", "probes/receipt-10.5.0.bplist", "10.5.0"},
+        Case{"SpacesKept", "probes/receipt-spaced-version.plist", " 10.2.1 "},
+        Case{"EmptyVersion", "probes/receipt-empty-version.plist", ""},
+        Case{"NoVersion", "probes/receipt-no-version.plist", "Unreadable VirusScan Receipt"},
+        Case{"VersionNotText", "probes/receipt-integer-version.plist",
+             "Unreadable VirusScan Receipt"},
+        Case{"Truncated", "probes/receipt-truncated.plist", "Unreadable VirusScan Receipt"},
+        Case{"NotAPropertyList", "probes/agent-5.0.4.283.xml", "Unreadable VirusScan Receipt"}),
+    [](const auto &row) { return row.param.name; });
+
+TEST(VirusScanProbe, ShowsNotFoundWithoutAReceipt) {
+    const Machine machine;
+    machine.makeSymlink(receipt_path, "dangling");
+    Checker checker(machine);
+    checker.delegate.check_virusscan();
+    EXPECT_EQ(checker.virusscan->stringValue(), "NOT FOUND");
+}
+
+TEST(VirusScanProbe, NeverBlocksOnAFifo) {
+    const Machine machine;
+    machine.makeFifo(receipt_path);
+    Checker checker(machine);
+    checker.delegate.check_virusscan();
+    EXPECT_EQ(checker.virusscan->stringValue(), "Unreadable VirusScan Receipt");
+}
+
+} // namespace
