@@ -13,7 +13,8 @@ constexpr std::string_view not_found_message = "NOT FOUND";
 constexpr std::string_view bad_agent_message = "Bad Agent Found";
 constexpr std::string_view unreadable_message = "Unreadable Agent File";
 
-std::string agent_version_from_file(const platform::FileManager &files) {
+std::string agent_version_from_file(const platform::FileManager &files)
+{
     if (!files.fileExistsAtPath(agent_config_path))
         return std::string(not_found_message);
     const auto config = files.stringWithContentsOfFile(agent_config_path);
@@ -26,13 +27,15 @@ std::string agent_version_from_file(const platform::FileManager &files) {
 
 namespace probes {
 
-bool is_version_line(std::string_view line) {
+bool is_version_line(std::string_view line)
+{
     return platform::text::containsString(line, version_tag);
 }
 
 // The blanking order matters: "/" goes first so that the closing tag's name is blanked as a
 // word too, and the word is blanked wherever it stands, inside the value as well.
-std::string agent_version_from_line(std::string_view line) {
+std::string agent_version_from_line(std::string_view line)
+{
     using platform::text::replacingOccurrences;
     std::string text = replacingOccurrences(line, "/", " ");
     text = replacingOccurrences(text, "Version", " ");
@@ -44,7 +47,8 @@ std::string agent_version_from_line(std::string_view line) {
 // Every line without the tag would show the bad-agent message and every version line its
 // version, each overwriting the last; so only the last version line can decide, and it is
 // enough to look for it from the end.
-std::string agent_version_from_config(std::string_view config) {
+std::string agent_version_from_config(std::string_view config)
+{
     const auto lines = platform::text::componentsSeparatedByString(config, "\n");
     const auto last_version_line = std::find_if(lines.rbegin(), lines.rend(), is_version_line);
     if (last_version_line == lines.rend())
@@ -54,6 +58,7 @@ std::string agent_version_from_config(std::string_view config) {
 
 } // namespace probes
 
-void AppDelegate::check_agent() {
+void AppDelegate::check_agent()
+{
     agent_version()->setStringValue(agent_version_from_file(files_));
 }

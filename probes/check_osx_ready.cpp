@@ -24,7 +24,8 @@ constexpr std::string_view ready_message = "READY for macOS Sierra";
 constexpr std::string_view not_ready_message = "NOT ready for macOS Sierra";
 constexpr std::string_view unsupported_message = "Unsupported OS X Version";
 
-bool is_supported(std::string_view product_version) {
+bool is_supported(std::string_view product_version)
+{
     const auto contains_marker = [product_version](std::string_view marker) {
         return platform::text::containsStringIgnoringCase(product_version, marker);
     };
@@ -33,7 +34,8 @@ bool is_supported(std::string_view product_version) {
                supported_exact_versions.end();
 }
 
-std::optional<std::string> product_version_from_file(const platform::FileManager &files) {
+std::optional<std::string> product_version_from_file(const platform::FileManager &files)
+{
     if (!files.fileExistsAtPath(system_version_path))
         return std::nullopt;
     const auto system_version = files.dictionaryWithContentsOfFile(system_version_path);
@@ -49,7 +51,8 @@ namespace probes {
 // An unsupported system is reported before anything else: no agent or VirusScan version can
 // make it ready.
 std::string_view readiness_verdict(std::optional<std::string_view> product_version,
-                                   std::string_view agent_text, std::string_view virusscan_text) {
+                                   std::string_view agent_text, std::string_view virusscan_text)
+{
     using platform::text::containsStringIgnoringCase;
     if (!product_version || !is_supported(*product_version))
         return unsupported_message;
@@ -63,7 +66,8 @@ std::string_view readiness_verdict(std::optional<std::string_view> product_versi
 
 } // namespace probes
 
-void AppDelegate::check_osx_ready() {
+void AppDelegate::check_osx_ready()
+{
     const std::string agent_text = agent_version()->stringValue();
     const std::string virusscan_text = av_version()->stringValue();
     const auto product_version = product_version_from_file(files_);

@@ -8,7 +8,8 @@ constexpr std::string_view not_found_message = "NOT FOUND";
 constexpr std::string_view unreadable_message = "Unreadable VirusScan Receipt";
 
 // The receipt's version is shown exactly as the installer stored it, even when empty.
-std::string package_version_from_receipt(const platform::FileManager &files) {
+std::string package_version_from_receipt(const platform::FileManager &files)
+{
     if (!files.fileExistsAtPath(receipt_path))
         return std::string(not_found_message);
     const auto receipt = files.dictionaryWithContentsOfFile(receipt_path);
@@ -19,6 +20,7 @@ std::string package_version_from_receipt(const platform::FileManager &files) {
 
 } // namespace
 
-void AppDelegate::check_virusscan() {
+void AppDelegate::check_virusscan()
+{
     av_version()->setStringValue(package_version_from_receipt(files_));
 }

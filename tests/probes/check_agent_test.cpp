@@ -14,7 +14,8 @@ struct Case {
 
 class VersionLineDerivation : public testing::TestWithParam<Case> {};
 
-TEST_P(VersionLineDerivation, BlanksTheTagTextAndTrimsTheEnds) {
+TEST_P(VersionLineDerivation, BlanksTheTagTextAndTrimsTheEnds)
+{
     EXPECT_EQ(probes::agent_version_from_line(GetParam().input), GetParam().expected);
 }
 
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ConfigText : public testing::TestWithParam<Case> {};
 
-TEST_P(ConfigText, ShowsTheLastVersionLineOrTheBadAgentMessage) {
+TEST_P(ConfigText, ShowsTheLastVersionLineOrTheBadAgentMessage)
+{
     EXPECT_EQ(probes::agent_version_from_config(GetParam().input), GetParam().expected);
 }
 
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{std::string("<Version>5.0\0.4</Version>", 25),
                          std::string("5.0\0.4", 6)}));
 
-TEST(ConfigText, FindsTheOneVersionLineAmongAMillionLines) {
+TEST(ConfigText, FindsTheOneVersionLineAmongAMillionLines)
+{
     std::string config;
     for (int line = 0; line < 1'000'000; ++line)
         config += "<Entry/>\n";
@@ -64,7 +67,8 @@ struct FileCase {
 
 class AgentProbe : public testing::TestWithParam<FileCase> {};
 
-TEST_P(AgentProbe, ShowsTheOutcomeOfTheConfigurationFile) {
+TEST_P(AgentProbe, ShowsTheOutcomeOfTheConfigurationFile)
+{
     const Machine machine;
     machine.place(agent_config_path, GetParam().fixture);
     Checker checker(machine);
@@ -85,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &row) { return row.param.name; });
 
 // Whatever stands at the path, the probe writes one of its outcomes, never the earlier text.
-TEST(AgentProbe, TurnsWhateverStandsAtThePathIntoAnOutcome) {
+TEST(AgentProbe, TurnsWhateverStandsAtThePathIntoAnOutcome)
+{
     const std::pair<std::string, void (*)(const Machine &)> cases[] = {
         {"NOT FOUND",
          [](const Machine &) {

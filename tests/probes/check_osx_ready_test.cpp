@@ -21,7 +21,8 @@ struct Case {
 
 class Verdict : public testing::TestWithParam<Case> {};
 
-TEST_P(Verdict, JudgesTheSystemAndTheShownVersions) {
+TEST_P(Verdict, JudgesTheSystemAndTheShownVersions)
+{
     const Case &c = GetParam();
     EXPECT_EQ(probes::readiness_verdict(c.product_version, c.agent, c.virusscan), c.expected);
 }
@@ -59,7 +60,8 @@ struct FileCase {
 
 class OsProbe : public testing::TestWithParam<FileCase> {};
 
-TEST_P(OsProbe, ReadsTheProductVersionFromTheSystemVersionFile) {
+TEST_P(OsProbe, ReadsTheProductVersionFromTheSystemVersionFile)
+{
     const Machine machine;
     if (GetParam().fixture)
         machine.place(system_version_path, *GetParam().fixture);
@@ -81,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &row) { return row.param.name; });
 
 // The verdict is judged on the fields' texts, not on anything the other probes remember.
-TEST(OsProbe, JudgesTheTextsTheFieldsShow) {
+TEST(OsProbe, JudgesTheTextsTheFieldsShow)
+{
     const Machine machine;
     machine.place(system_version_path, "probes/system-10.12.1.plist");
     Checker checker(machine);

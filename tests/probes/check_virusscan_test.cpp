@@ -13,7 +13,8 @@ struct Case {
 
 class VirusScanProbe : public testing::TestWithParam<Case> {};
 
-TEST_P(VirusScanProbe, ShowsThePackageVersionExactlyAsStored) {
+TEST_P(VirusScanProbe, ShowsThePackageVersionExactlyAsStored)
+{
     const Machine machine;
     machine.place(receipt_path, GetParam().fixture);
     Checker checker(machine);
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NotAPropertyList", "probes/agent-5.0.4.283.xml", "Unreadable VirusScan Receipt"}),
     [](const auto &row) { return row.param.name; });
 
-TEST(VirusScanProbe, ShowsNotFoundWithoutAReceipt) {
+TEST(VirusScanProbe, ShowsNotFoundWithoutAReceipt)
+{
     const Machine machine;
     machine.makeSymlink(receipt_path, "dangling");
     Checker checker(machine);
@@ -46,7 +48,8 @@ TEST(VirusScanProbe, ShowsNotFoundWithoutAReceipt) {
     EXPECT_EQ(checker.virusscan->stringValue(), "NOT FOUND");
 }
 
-TEST(VirusScanProbe, NeverBlocksOnAFifo) {
+TEST(VirusScanProbe, NeverBlocksOnAFifo)
+{
     const Machine machine;
     machine.makeFifo(receipt_path);
     Checker checker(machine);

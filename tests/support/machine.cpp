@@ -8,7 +8,8 @@
 
 namespace {
 
-std::filesystem::path makeTemporaryFolder() {
+std::filesystem::path makeTemporaryFolder()
+{
     std::string pattern =
         (std::filesystem::temp_directory_path() / "sierra-machine-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
@@ -18,59 +19,71 @@ std::filesystem::path makeTemporaryFolder() {
 
 } // namespace
 
-std::filesystem::path fixture(std::string_view name) {
+std::filesystem::path fixture(std::string_view name)
+{
     return std::filesystem::path(SIERRA_TEST_DATA) / name;
 }
 
 Machine::Machine()
-    : root_(makeTemporaryFolder()) {}
+    : root_(makeTemporaryFolder())
+{
+}
 
-Machine::~Machine() {
+Machine::~Machine()
+{
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
 }
 
-std::filesystem::path Machine::at(std::string_view path) const {
+std::filesystem::path Machine::at(std::string_view path) const
+{
     return root_ / std::filesystem::path(path).relative_path();
 }
 
-void Machine::place(std::string_view path, std::string_view name) const {
+void Machine::place(std::string_view path, std::string_view name) const
+{
     const auto target = at(path);
     std::filesystem::create_directories(target.parent_path());
     std::filesystem::copy_file(fixture(name), target,
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-void Machine::write(std::string_view path, std::string_view bytes) const {
+void Machine::write(std::string_view path, std::string_view bytes) const
+{
     const auto target = at(path);
     std::filesystem::create_directories(target.parent_path());
     std::ofstream(target, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void Machine::remove(std::string_view path) const {
+void Machine::remove(std::string_view path) const
+{
     std::filesystem::remove(at(path));
 }
 
-void Machine::makeFifo(std::string_view path) const {
+void Machine::makeFifo(std::string_view path) const
+{
     const auto target = at(path);
     std::filesystem::create_directories(target.parent_path());
     if (mkfifo(target.c_str(), 0600) != 0)
         throw std::runtime_error("cannot make a FIFO");
 }
 
-void Machine::makeDirectory(std::string_view path) const {
+void Machine::makeDirectory(std::string_view path) const
+{
     std::filesystem::create_directories(at(path));
 }
 
-void Machine::makeSymlink(std::string_view path, const std::filesystem::path &target) const {
+void Machine::makeSymlink(std::string_view path, const std::filesystem::path &target) const
+{
     const auto link = at(path);
     std::filesystem::create_directories(link.parent_path());
     std::filesystem::create_symlink(target, link);
 }
 
 Checker::Checker(const Machine &machine)
-    : delegate(platform::FileManager(machine.root())) {
+    : delegate(platform::FileManager(machine.root()))
+{
     delegate.setAgent_version(agent);
     delegate.setAv_version(virusscan);
     delegate.setOsx_version(verdict);

@@ -9,7 +9,9 @@
 class MemoryField : public platform::StatusField {
 public:
     explicit MemoryField(std::string text = {})
-        : text_(std::move(text)) {}
+        : text_(std::move(text))
+    {
+    }
     std::string stringValue() const override { return text_; }
     void setStringValue(std::string_view text) override { text_ = text; }
 
