@@ -1,0 +1,77 @@
+# Where the application goes when it is installed: the standard places of a Linux desktop, or an
+# application bundle on macOS. The names below are the application's identity everywhere it is
+# installed; the version is the project's.
+include(GNUInstallDirs)
+
+set(SIERRA_APPLICATION_ID "io.github.sierrareadiness.SierraReadiness")
+set(SIERRA_DISPLAY_NAME "macOS Sierra Readiness")
+# The name in the macOS menu bar, which Apple keeps to fifteen characters.
+set(SIERRA_BUNDLE_NAME "Sierra Ready")
+set(SIERRA_RELEASE_DATE "2026-12-22")
+get_target_property(SIERRA_EXECUTABLE_NAME sierra-readiness OUTPUT_NAME)
+if(NOT SIERRA_EXECUTABLE_NAME)
+    set(SIERRA_EXECUTABLE_NAME sierra-readiness)
+endif()
+set(SIERRA_ICON "${PROJECT_SOURCE_DIR}/app/sierra-readiness.svg")
+set(SIERRA_BUNDLE_ICON_FILE "sierra-readiness.icns")
+
+# Qt 6.4 runs on macOS 10.14 and later, so a bundle that claimed the older systems would start
+# there only to fail in the loader; a build for a later deployment target claims that one.
+if(CMAKE_OSX_DEPLOYMENT_TARGET)
+    set(SIERRA_MINIMUM_SYSTEM_VERSION "${CMAKE_OSX_DEPLOYMENT_TARGET}")
+else()
+    set(SIERRA_MINIMUM_SYSTEM_VERSION "10.14")
+endif()
+
+# Configured on every platform, not only on macOS, so that the tests check the very file that
+# a bundle would carry.
+set(SIERRA_INFO_PLIST ${PROJECT_BINARY_DIR}/packaging/Info.plist)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/macos/Info.plist.in ${SIERRA_INFO_PLIST} @ONLY)
+
+set(SIERRA_DESKTOP_ENTRY ${PROJECT_SOURCE_DIR}/packaging/linux/sierra-readiness.desktop)
+set(SIERRA_METAINFO ${PROJECT_BINARY_DIR}/packaging/${SIERRA_APPLICATION_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/metainfo.xml.in ${SIERRA_METAINFO} @ONLY)
+
+function(sierra_add_bundle_icon target)
+    find_program(SIERRA_RSVG_CONVERT rsvg-convert)
+    find_program(SIERRA_ICONUTIL iconutil)
+    if(NOT SIERRA_RSVG_CONVERT OR NOT SIERRA_ICONUTIL)
+        message(STATUS "No rsvg-convert or iconutil: the bundle gets the system's generic icon")
+        return()
+    endif()
+    set(iconset ${PROJECT_BINARY_DIR}/packaging/sierra-readiness.iconset)
+    set(icns ${PROJECT_BINARY_DIR}/packaging/${SIERRA_BUNDLE_ICON_FILE})
+    set(render_commands)
+    foreach(size 16 32 128 256 512)
+        math(EXPR double "${size} * 2")
+        list(APPEND render_commands
+            COMMAND ${SIERRA_RSVG_CONVERT} -w ${size} -h ${size} -o
+                ${iconset}/icon_${size}x${size}.png ${SIERRA_ICON}
+            COMMAND ${SIERRA_RSVG_CONVERT} -w ${double} -h ${double} -o
+                ${iconset}/icon_${size}x${size}@2x.png ${SIERRA_ICON})
+    endforeach()
+    add_custom_command(OUTPUT ${icns}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${iconset}
+        ${render_commands}
+        COMMAND ${SIERRA_ICONUTIL} -c icns -o ${icns} ${iconset}
+        DEPENDS ${SIERRA_ICON}
+        VERBATIM)
+    target_sources(${target} PRIVATE ${icns})
+    set_source_files_properties(${icns} PROPERTIES MACOSX_PACKAGE_LOCATION Resources)
+endfunction()
+
+if(APPLE)
+    set_target_properties(sierra-readiness PROPERTIES
+        MACOSX_BUNDLE TRUE
+        MACOSX_BUNDLE_INFO_PLIST ${SIERRA_INFO_PLIST})
+    sierra_add_bundle_icon(sierra-readiness)
+    install(TARGETS sierra-readiness BUNDLE DESTINATION .)
+    return()
+endif()
+
+# Only system libraries are linked, so the installed binary needs no search path of its own.
+set_target_properties(sierra-readiness PROPERTIES INSTALL_RPATH "")
+install(TARGETS sierra-readiness RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${SIERRA_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${SIERRA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${SIERRA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
