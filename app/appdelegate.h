@@ -21,8 +21,8 @@ public:
     void check_virusscan();
     void osx_ready(const platform::Object *sender);
     void recheck_pressed(const platform::Object *sender);
-    bool applicationShouldTerminateAfterLastWindowClosed(
-        const platform::Application &sender) override;
+    bool
+    applicationShouldTerminateAfterLastWindowClosed(const platform::Application &sender) override;
 
     std::shared_ptr<platform::Button> check_button() const;
     void setCheck_button(std::shared_ptr<platform::Button> button);

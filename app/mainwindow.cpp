@@ -1,0 +1,125 @@
+#include "mainwindow.h"
+
+#include "platform/qtobjects.h"
+#include "platform/qtstatusfield.h"
+#include "ui_mainwindow.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStringList>
+#include <utility>
+
+namespace {
+
+// Wide enough for the checker's longest messages, such as "Unreadable VirusScan Receipt",
+// in whatever font and resolution the platform gives; longer texts scroll inside the field.
+constexpr int fieldWidthInCharacters = 34;
+
+QList<QKeySequence> quitShortcuts()
+{
+    // Some platforms have no quit shortcut of their own; the window still offers the usual one.
+    const QList<QKeySequence> platformShortcuts = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!platformShortcuts.isEmpty())
+        return platformShortcuts;
+    return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
+    : QMainWindow(parent)
+    , delegate_(delegate)
+    , ui_(std::make_unique<Ui::MainWindow>())
+{
+    ui_->setupUi(this);
+    fitFieldsToMessages();
+    connectDelegate();
+    connectActions();
+    ui_->check_button->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectDelegate()
+{
+    delegate_.setCheck_button(std::make_shared<platform::QtButton>(ui_->check_button));
+    delegate_.setExit_button(std::make_shared<platform::QtWindow>(this));
+    delegate_.setAgent_version(std::make_shared<platform::QtStatusField>(ui_->agent_version));
+    delegate_.setAv_version(std::make_shared<platform::QtStatusField>(ui_->av_version));
+    delegate_.setOsx_version(std::make_shared<platform::QtStatusField>(ui_->osx_version));
+}
+
+void MainWindow::connectActions()
+{
+    ui_->recheck_action->setShortcuts(QKeySequence::Refresh);
+    ui_->quit_action->setShortcuts(quitShortcuts());
+
+    connect(ui_->check_button, &QPushButton::clicked, this, &MainWindow::recheck);
+    connect(ui_->recheck_action, &QAction::triggered, this, &MainWindow::recheck);
+    // Quitting closes the window, so that it ends the application the same way closing does.
+    connect(ui_->quit_action, &QAction::triggered, this, &QWidget::close);
+    connect(ui_->copy_results_action, &QAction::triggered, this, &MainWindow::copyResults);
+    connect(ui_->about_action, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::fitFieldsToMessages()
+{
+    for (QLineEdit *field : {ui_->agent_version, ui_->av_version, ui_->osx_version}) {
+        const int width = field->fontMetrics().averageCharWidth() * fieldWidthInCharacters;
+        field->setMinimumWidth(width);
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    ui_->check_button->click();
+}
+
+void MainWindow::recheck()
+{
+    delegate_.recheck_pressed(delegate_.check_button().get());
+}
+
+QString MainWindow::results() const
+{
+    const std::pair<const QLabel *, std::shared_ptr<platform::StatusField>> rows[] = {
+        {ui_->agent_caption, delegate_.agent_version()},
+        {ui_->av_caption, delegate_.av_version()},
+        {ui_->verdict_caption, delegate_.osx_version()},
+    };
+    QStringList lines;
+    for (const auto &[caption, field] : rows)
+        lines << caption->text() + u' ' + QString::fromStdString(field->stringValue());
+    return lines.join(u'\n') + u'\n';
+}
+
+void MainWindow::copyResults()
+{
+    QGuiApplication::clipboard()->setText(results());
+}
+
+void MainWindow::showAbout()
+{
+    auto *about = new QMessageBox(this);
+    about->setObjectName(QStringLiteral("about_box"));
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowTitle(ui_->about_action->iconText());
+    about->setIconPixmap(windowIcon().pixmap(64));
+    about->setTextFormat(Qt::PlainText);
+    about->setText(tr("%1\nVersion %2").arg(windowTitle(), QStringLiteral(SIERRA_VERSION)));
+    about->setInformativeText(QStringLiteral(SIERRA_DESCRIPTION));
+    about->open();
+}
+
+platform::LoadedWindow loadMainWindow(platform::FileManager files)
+{
+    auto delegate = std::make_unique<AppDelegate>(std::move(files));
+    auto window = std::make_unique<MainWindow>(*delegate);
+    return {std::move(delegate), std::move(window)};
+}
