@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang and runs each for a bounded time on its seed corpus.
+# Usage: scripts/run-fuzzers.sh [seconds-per-fuzzer]   (default 30)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-30}
+build=build-fuzz
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSIERRA_FUZZ=ON -DSIERRA_SANITIZE=ON -DBUILD_TESTING=OFF
+cmake --build "$build" --target text_fuzzer agent_config_fuzzer propertylist_fuzzer
+
+root=$(pwd)
+artifacts="$root/$build/fuzz-artifacts"
+mkdir -p "$artifacts"
+
+# New inputs go to a scratch corpus; a crashing input is kept in the build folder for the tests.
+run() {
+    local fuzzer=$1 corpus=$2 dictionary=$3
+    local scratch
+    scratch=$(mktemp -d)
+    echo "== $fuzzer: ${seconds}s"
+    "$root/$build/tests/fuzz/$fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+        -max_len=65536 -dict="$root/$dictionary" -artifact_prefix="$artifacts/$fuzzer-" \
+        -print_final_stats=1 "$scratch" "$root/$corpus" || { rm -rf "$scratch"; return 1; }
+    rm -rf "$scratch"
+}
+
+run text_fuzzer tests/fuzz/corpus/text tests/fuzz/agent.dict
+run agent_config_fuzzer tests/fuzz/corpus/agent tests/fuzz/agent.dict
+run propertylist_fuzzer tests/fuzz/corpus/propertylist tests/fuzz/propertylist.dict
