@@ -26,6 +26,17 @@ QList<QKeySequence> quitShortcuts()
     return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
 }
 
+// Desktops differ in their refresh keys: some bind only F5, others Ctrl+R as well. A person
+// may reach for either, so both re-run the recheck everywhere.
+QList<QKeySequence> refreshShortcuts()
+{
+    QList<QKeySequence> shortcuts = QKeySequence::keyBindings(QKeySequence::Refresh);
+    const QKeySequence reload(Qt::CTRL | Qt::Key_R);
+    if (!shortcuts.contains(reload))
+        shortcuts << reload;
+    return shortcuts;
+}
+
 } // namespace
 
 MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
@@ -53,7 +64,7 @@ void MainWindow::connectDelegate()
 
 void MainWindow::connectActions()
 {
-    ui_->recheck_action->setShortcuts(QKeySequence::Refresh);
+    ui_->recheck_action->setShortcuts(refreshShortcuts());
     ui_->quit_action->setShortcuts(quitShortcuts());
 
     connect(ui_->check_button, &QPushButton::clicked, this, &MainWindow::recheck);

@@ -148,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                      [](QWidget &window) {
                          QTest::keySequence(&window, QKeySequence(QKeySequence::Refresh));
                      }},
+        RecheckPress{"ReloadShortcut",
+                     [](QWidget &window) {
+                         QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_R));
+                     }},
         RecheckPress{"MenuEntry",
                      [](QWidget &window) {
                          window.findChild<QAction *>("recheck_action")->trigger();
