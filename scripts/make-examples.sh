@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Writes the property lists of the example machines in examples/: the receipts and system
+# version files, some in the XML encoding and some in the binary one, as real Macs have both.
+# The agent configuration files are plain text and kept by hand beside them. Run it again after
+# changing a version here; the output is committed so that the demo needs no plistutil.
+set -euo pipefail
+cd "$(dirname "$0")/../examples"
+
+readonly receipt=private/var/db/receipts/com.mcafee.virusscan.plist
+readonly system_version=System/Library/CoreServices/SystemVersion.plist
+
+plist_header() {
+    cat <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+XML
+}
+
+plist_footer() {
+    printf '</dict>\n</plist>\n'
+}
+
+string_entry() {
+    printf '\t<key>%s</key>\n\t<string>%s</string>\n' "$1" "$2"
+}
+
+receipt_xml() {
+    local version=$1
+    plist_header
+    string_entry InstallPrefixPath /
+    string_entry InstallProcessName installer
+    string_entry PackageFileName McAfee-VirusScan.pkg
+    string_entry PackageIdentifier com.mcafee.virusscan
+    string_entry PackageVersion "$version"
+    plist_footer
+}
+
+system_version_xml() {
+    local version=$1 build=$2
+    plist_header
+    string_entry ProductBuildVersion "$build"
+    string_entry ProductName "Mac OS X"
+    string_entry ProductUserVisibleVersion "$version"
+    string_entry ProductVersion "$version"
+    plist_footer
+}
+
+# write MACHINE FILE xml|bin: the XML on standard input, stored in the chosen encoding.
+write() {
+    local machine=$1 file=$2 encoding=$3
+    mkdir -p "$machine/$(dirname "$file")"
+    plistutil -i - -o "$machine/$file" -f "$encoding"
+}
+
+receipt_xml 10.2.1 | write up-to-date "$receipt" bin
+system_version_xml 10.12.1 16B2657 | write up-to-date "$system_version" xml
+
+receipt_xml 10.2.1 | write ready "$receipt" xml
+system_version_xml 10.11.6 15G31 | write ready "$system_version" bin
+
+receipt_xml 10.2.1 | write old-agent "$receipt" xml
+system_version_xml 10.11.6 15G31 | write old-agent "$system_version" xml
+
+receipt_xml 10.2.1 | write old-os "$receipt" bin
+system_version_xml 10.9.5 13F34 | write old-os "$system_version" bin
+
+receipt_xml 10.2.1 | write missing-agent "$receipt" bin
+system_version_xml 10.12.1 16B2657 | write missing-agent "$system_version" bin
+
+receipt_xml 10.2.1 | write exactly-10.12 "$receipt" xml
+system_version_xml 10.12 16A323 | write exactly-10.12 "$system_version" xml
+
+# A receipt cut off halfway, as an interrupted copy leaves it: its trailer, which locates
+# everything else in a binary property list, is gone.
+receipt_xml 10.2.1 | write damaged "$receipt" bin
+truncate --size="$(($(stat -c %s "damaged/$receipt") / 2))" "damaged/$receipt"
+system_version_xml 10.11.6 15G31 | write damaged "$system_version" xml
