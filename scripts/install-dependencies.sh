@@ -9,7 +9,8 @@ packages=(
     # property-list fixtures
     libplist-utils
     # the real window: display, accessibility bus, input and clipboard, private mounts
-    xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi xdotool xclip bubblewrap util-linux
+    xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib xdotool xclip
+    bubblewrap util-linux
     # packaging
     dpkg-dev file desktop-file-utils appstream
 )

@@ -1,0 +1,225 @@
+"""Whole-application cases: the real binary in a real window, on the sample machines.
+
+    /usr/bin/python3 tests/e2e/test_application.py BUILD/app/sierra-readiness [unittest options]
+
+Exits 0 when every case passes, 1 when one fails, and 77 when this machine cannot run them
+(no Xvfb, accessibility bus or xdotool, or no private mount namespace for a user who is not root).
+"""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+# The helpers sit beside this file; the source tree gets no bytecode caches from a test run.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import desktop  # noqa: E402
+from desktop import (  # noqa: E402
+    AGENT_FILE,
+    RECEIPT_FILE,
+    SYSTEM_VERSION_FILE,
+    Application,
+    Desktop,
+    copy_example,
+)
+
+SKIPPED = 77
+BINARY = None
+
+UP_TO_DATE = "macOS Sierra is up to date"
+READY = "READY for macOS Sierra"
+NOT_READY = "NOT ready for macOS Sierra"
+UNSUPPORTED = "Unsupported OS X Version"
+
+AGENT, VIRUSSCAN, VERDICT = desktop.FIELDS
+
+LAUNCHES = {
+    "up-to-date": ("5.0.4.283", "10.2.1", UP_TO_DATE),
+    "ready": ("5.0.4.283", "10.2.1", READY),
+    "exactly-10.12": ("5.0.4.283", "10.2.1", READY),
+    "old-agent": ("5.0.3.100", "10.2.1", NOT_READY),
+    "old-os": ("5.0.4.283", "10.2.1", UNSUPPORTED),
+    "missing-agent": ("NOT FOUND", "10.2.1", NOT_READY),
+    "damaged": ("Bad Agent Found", "Unreadable VirusScan Receipt", NOT_READY),
+}
+
+UP_TO_DATE_TEXTS = dict(zip(desktop.FIELDS, LAUNCHES["up-to-date"]))
+
+OLD_AGENT_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<Configuration>
+    <Version>5.0.3.100</Version>
+</Configuration>
+"""
+
+
+def remove(machine, path):
+    (machine / path).unlink()
+
+
+def downgrade_agent(machine):
+    (machine / AGENT_FILE).write_text(OLD_AGENT_CONFIG)
+
+
+def break_agent(machine):
+    (machine / AGENT_FILE).write_bytes(b"<Version>5.0.4\xff</Version>\n")
+
+
+class ApplicationCase(unittest.TestCase):
+    """Each case gets a private copy of a sample machine and its own run of the binary."""
+
+    def start(self, example="up-to-date", arguments=()):
+        folder = tempfile.TemporaryDirectory(prefix="sierra-machine-")
+        self.addCleanup(folder.cleanup)
+        machine = copy_example(example, folder.name)
+        application = Application(BINARY, machine, arguments)
+        self.addCleanup(application.close)
+        return machine, application
+
+    def start_up_to_date(self, arguments=()):
+        machine, application = self.start("up-to-date", arguments)
+        application.wait_for_texts(UP_TO_DATE_TEXTS)
+        return machine, application
+
+
+class LaunchTest(ApplicationCase):
+    def test_every_example_shows_its_versions_and_verdict(self):
+        for example, (agent, virusscan, verdict) in LAUNCHES.items():
+            with self.subTest(example=example):
+                _, application = self.start(example)
+                expected = {AGENT: agent, VIRUSSCAN: virusscan, VERDICT: verdict}
+                self.assertEqual(application.wait_for_texts(expected), expected)
+                application.close()
+
+    def test_an_empty_machine_shows_what_a_linux_host_shows(self):
+        folder = tempfile.TemporaryDirectory(prefix="sierra-machine-")
+        self.addCleanup(folder.cleanup)
+        application = Application(BINARY, Path(folder.name))
+        self.addCleanup(application.close)
+        expected = {AGENT: "NOT FOUND", VIRUSSCAN: "NOT FOUND", VERDICT: UNSUPPORTED}
+        self.assertEqual(application.wait_for_texts(expected), expected)
+
+    def test_toolkit_arguments_change_nothing(self):
+        argument_lists = (
+            ["-style", "Fusion"],
+            ["-platform", "xcb"],
+            ["-reverse"],
+            ["-qwindowgeometry", "640x240+20+20"],
+            ["--version", "/etc/cma.d/EPOAGENT3700MACX/config.xml"],
+        )
+        for arguments in argument_lists:
+            with self.subTest(arguments=arguments):
+                _, application = self.start_up_to_date(arguments)
+                application.press_keys("ctrl+q")
+                self.assertEqual(application.wait_for_exit(), 0)
+
+
+class RecheckTest(ApplicationCase):
+    def test_every_way_of_asking_rereads_agent_and_virusscan(self):
+        triggers = {
+            "click on Recheck": lambda app: app.click("Recheck"),
+            "Enter": lambda app: app.press_keys("Return"),
+            "keypad Enter": lambda app: app.press_keys("KP_Enter"),
+            "Space on the focused button": lambda app: app.press_keys("space"),
+            "F5": lambda app: app.press_keys("F5"),
+            "Ctrl+R": lambda app: app.press_keys("ctrl+r"),
+            "accessibility action": lambda app: app.find("Recheck").queryAction().doAction(0),
+        }
+        for trigger, recheck in triggers.items():
+            with self.subTest(trigger=trigger):
+                machine, application = self.start_up_to_date()
+                remove(machine, AGENT_FILE)
+                remove(machine, RECEIPT_FILE)
+                recheck(application)
+                application.wait_for_texts({AGENT: "NOT FOUND", VIRUSSCAN: "NOT FOUND"})
+                application.close()
+
+    def test_the_verdict_stays_the_one_judged_at_launch(self):
+        changes = {
+            "agent file removed": (lambda m: remove(m, AGENT_FILE), {AGENT: "NOT FOUND"}),
+            "agent downgraded": (downgrade_agent, {AGENT: "5.0.3.100"}),
+            "agent file unreadable": (break_agent, {AGENT: "Unreadable Agent File"}),
+            "receipt removed": (lambda m: remove(m, RECEIPT_FILE), {VIRUSSCAN: "NOT FOUND"}),
+            "agent and system version removed": (
+                lambda m: [remove(m, AGENT_FILE), remove(m, SYSTEM_VERSION_FILE)],
+                {AGENT: "NOT FOUND"},
+            ),
+        }
+        for change, (apply_change, changed_texts) in changes.items():
+            with self.subTest(change=change):
+                machine, application = self.start_up_to_date()
+                apply_change(machine)
+                application.press_keys("F5")
+                expected = {**UP_TO_DATE_TEXTS, **changed_texts}
+                self.assertEqual(application.wait_for_texts(expected), expected)
+                application.close()
+
+    def test_a_recheck_that_changes_a_field_is_announced(self):
+        import pyatspi
+
+        announced = []
+
+        def listen(event):
+            announced.append((event.source.name, event.type))
+
+        pyatspi.Registry.registerEventListener(listen, "object:text-changed")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, listen, "object:text-changed")
+        machine, application = self.start_up_to_date()
+        desktop.pump_accessibility_events()
+        announced.clear()
+
+        remove(machine, AGENT_FILE)
+        application.press_keys("F5")
+        desktop.wait_until(
+            lambda: any(name == AGENT for name, _ in announced),
+            "a text change of the agent field on the accessibility bus",
+        )
+        self.assertNotIn(VERDICT, [name for name, _ in announced])
+
+
+class EndTest(ApplicationCase):
+    def test_quitting_and_closing_end_with_status_zero(self):
+        ways = {
+            "Ctrl+Q": lambda app: app.press_keys("ctrl+q"),
+            "close request from the window manager": Application.request_close,
+        }
+        for way, end in ways.items():
+            with self.subTest(way=way):
+                _, application = self.start_up_to_date()
+                end(application)
+                self.assertEqual(application.wait_for_exit(), 0)
+
+
+class CopyResultsTest(ApplicationCase):
+    def test_copy_results_puts_captions_and_texts_on_the_clipboard(self):
+        _, application = self.start("damaged")
+        application.wait_for_texts({VERDICT: NOT_READY})
+        application.press_keys("ctrl+shift+c")
+        copied = desktop.wait_until(desktop.clipboard_text, "text on the clipboard")
+        lines = copied.splitlines()
+        self.assertEqual(len(lines), 3, copied)
+        for line, text in zip(lines, LAUNCHES["damaged"]):
+            self.assertTrue(line.endswith(" " + text), line)
+
+
+def main():
+    global BINARY
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    BINARY = Path(sys.argv.pop(1)).resolve()
+    reason = desktop.missing_prerequisite()
+    if reason is not None:
+        print(f"skipped: {reason}")
+        sys.exit(SKIPPED)
+    session = Desktop()
+    try:
+        session.start()
+        result = unittest.main(exit=False, verbosity=2).result
+    finally:
+        session.stop()
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
