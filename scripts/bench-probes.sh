@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The agent probe on a 32 MiB configuration file against reading the same file whole and
+# counting its lines, and the VirusScan probe on a 32 MiB XML receipt against reading it whole:
+# median wall time and peak resident memory, as ratios measured in this one run, and each peak
+# against the file's size. Figures only; nothing here passes or fails on them.
+#
+#   scripts/bench-probes.sh [--quick]
+#
+# --quick  fewer runs, for a check that the benchmark works
+# SIERRA_BENCH_BUILD names the build folder (default build-bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+"" | --quick) ;;
+*)
+    echo "usage: $0 [--quick]" >&2
+    exit 2
+    ;;
+esac
+
+build=${SIERRA_BENCH_BUILD:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DSIERRA_BENCHMARKS=ON -DSIERRA_REPORT_FIRST_PAINT=ON >/dev/null
+cmake --build "$build" --target probe_benchmark >/dev/null
+exec "$build/tests/benchmarks/probe_benchmark" "$@"

@@ -1,0 +1,382 @@
+#include "hostilemachines.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <sys/stat.h>
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+constexpr std::size_t mebibytes64 = std::size_t{64} * 1024 * 1024;
+
+constexpr std::string_view ready_agent_config =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AgentConfig>\n"
+    "    <Version>5.0.4.283</Version>\n</AgentConfig>\n";
+constexpr std::string_view xml_header =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+constexpr std::string_view package_version_entry =
+    "<key>PackageVersion</key><string>10.2.1</string>";
+constexpr std::string_view product_version_entry =
+    "<key>ProductVersion</key><string>10.11.6</string>";
+
+std::string xmlDictionary(std::string_view entries)
+{
+    return std::string(xml_header) + "<dict>" + std::string(entries) + "</dict>\n</plist>\n";
+}
+
+void makeReadyMac(const Machine &machine)
+{
+    machine.write(agent_config_path, ready_agent_config);
+    machine.write(receipt_path, xmlDictionary(package_version_entry));
+    machine.write(system_version_path, xmlDictionary(product_version_entry));
+}
+
+void replaceWithLink(const Machine &machine, std::string_view path,
+                     const std::filesystem::path &target)
+{
+    const auto at = machine.prepare(path);
+    std::filesystem::remove(at);
+    std::filesystem::create_symlink(target, at);
+}
+
+void replaceWithFifo(const Machine &machine, std::string_view path)
+{
+    const auto at = machine.prepare(path);
+    std::filesystem::remove(at);
+    if (mkfifo(at.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make a FIFO at " + at.string());
+}
+
+// A valid receipt, padded inside with blanks to the size, so that only its size can refuse it.
+std::string paddedReceipt(std::size_t size)
+{
+    std::string receipt = xmlDictionary(package_version_entry);
+    receipt.insert(receipt.find("<dict>"), size - receipt.size(), ' ');
+    return receipt;
+}
+
+std::string repeated(std::string_view piece, std::size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t index = 0; index < times; ++index)
+        text += piece;
+    return text;
+}
+
+std::string xmlNestedArrays(std::string_view entry, std::size_t depth, bool closed)
+{
+    const std::string inner =
+        repeated("<array>", depth) + (closed ? repeated("</array>", depth) : "");
+    return xmlDictionary(std::string(entry) + "<key>Deep</key>" + inner);
+}
+
+std::string xmlNestedDictionaries(std::size_t depth)
+{
+    const std::string inner =
+        repeated("<dict><key>k</key>", depth) + "<string>end</string>" + repeated("</dict>", depth);
+    return xmlDictionary(std::string(package_version_entry) + "<key>Deep</key>" + inner);
+}
+
+std::string xmlManyKeys(std::size_t count)
+{
+    std::string entries;
+    entries.reserve(count * 40);
+    char key[32];
+    for (std::size_t index = 0; index < count; ++index) {
+        std::snprintf(key, sizeof key, "<key>k%07zu</key>", index);
+        entries += key;
+        entries += "<string>v</string>";
+    }
+    return xmlDictionary(entries + std::string(package_version_entry));
+}
+
+// Binary property lists, written by hand so that a file can hold what no writer would make:
+// shared references, extreme depth, a length field far beyond the file.
+class BinaryPropertyList {
+public:
+    std::size_t string(std::string_view ascii)
+    {
+        return add({marker(0x50, ascii.size()) + std::string(ascii), {}});
+    }
+    // An object given as its encoded bytes, declared sizes and all.
+    std::size_t raw(std::string bytes) { return add({std::move(bytes), {}}); }
+    std::size_t array(std::vector<std::size_t> elements)
+    {
+        const std::size_t count = elements.size();
+        return add({marker(0xA0, count), std::move(elements)});
+    }
+    std::size_t dictionary(const std::vector<std::pair<std::size_t, std::size_t>> &entries)
+    {
+        std::vector<std::size_t> references;
+        for (const auto &entry : entries)
+            references.push_back(entry.first);
+        for (const auto &entry : entries)
+            references.push_back(entry.second);
+        return add({marker(0xD0, entries.size()), std::move(references)});
+    }
+    std::string encoded(std::size_t top) const
+    {
+        const unsigned referenceSize = bytesFor(objects_.size());
+        std::string file = "bplist00";
+        std::vector<std::uint64_t> offsets;
+        for (const Object &object : objects_) {
+            offsets.push_back(file.size());
+            file += object.head;
+            for (const std::size_t reference : object.references)
+                file += bigEndian(reference, referenceSize);
+        }
+        const std::uint64_t tableOffset = file.size();
+        const unsigned offsetSize = bytesFor(tableOffset);
+        for (const std::uint64_t offset : offsets)
+            file += bigEndian(offset, offsetSize);
+        file += std::string(6, '\0');
+        file += static_cast<char>(offsetSize);
+        file += static_cast<char>(referenceSize);
+        file += bigEndian(objects_.size(), 8) + bigEndian(top, 8) + bigEndian(tableOffset, 8);
+        return file;
+    }
+
+    static std::string bigEndian(std::uint64_t value, unsigned size)
+    {
+        std::string bytes(size, '\0');
+        for (unsigned index = 0; index < size; ++index)
+            bytes[size - 1 - index] = static_cast<char>((value >> (8 * index)) & 0xff);
+        return bytes;
+    }
+
+private:
+    struct Object {
+        std::string head;
+        std::vector<std::size_t> references;
+    };
+
+    static unsigned bytesFor(std::uint64_t value)
+    {
+        if (value <= 0xff)
+            return 1;
+        if (value <= 0xffff)
+            return 2;
+        return value <= 0xffffffff ? 4 : 8;
+    }
+
+    // The type's nibble with the count, or with 0xF and the count as an integer object after it.
+    static std::string marker(unsigned type, std::size_t count)
+    {
+        if (count < 15)
+            return std::string(1, static_cast<char>(type | count));
+        const unsigned size = bytesFor(count);
+        const unsigned power = size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3;
+        return std::string(1, static_cast<char>(type | 0x0f)) +
+               std::string(1, static_cast<char>(0x10 | power)) + bigEndian(count, size);
+    }
+
+    std::size_t add(Object object)
+    {
+        objects_.push_back(std::move(object));
+        return objects_.size() - 1;
+    }
+
+    std::vector<Object> objects_;
+};
+
+using ValueMaker = std::function<std::size_t(BinaryPropertyList &)>;
+
+// A dictionary of a valid version and one more entry, whose value the caller builds. Objects
+// refer only to objects made before them, so every structure is built from its leaves.
+std::string binaryDictionaryWith(std::string_view key, std::string_view text,
+                                 const ValueMaker &makeValue)
+{
+    BinaryPropertyList plist;
+    const std::size_t value = makeValue(plist);
+    const std::size_t versionKey = plist.string(key);
+    const std::size_t version = plist.string(text);
+    const std::size_t payloadKey = plist.string("Payload");
+    return plist.encoded(plist.dictionary({{versionKey, version}, {payloadKey, value}}));
+}
+
+// Each array holds the next one twice: read as a tree, the file holds 2^levels arrays.
+std::size_t doublingArrays(BinaryPropertyList &plist, std::size_t levels)
+{
+    std::size_t inner = plist.array({});
+    for (std::size_t level = 0; level < levels; ++level)
+        inner = plist.array({inner, inner});
+    return inner;
+}
+
+std::size_t nestedArrays(BinaryPropertyList &plist, std::size_t depth)
+{
+    std::size_t inner = plist.array({});
+    for (std::size_t level = 0; level < depth; ++level)
+        inner = plist.array({inner});
+    return inner;
+}
+
+std::size_t nestedDictionaries(BinaryPropertyList &plist, std::size_t depth)
+{
+    const std::size_t key = plist.string("k");
+    std::size_t inner = plist.string("end");
+    for (std::size_t level = 0; level < depth; ++level)
+        inner = plist.dictionary({{key, inner}});
+    return inner;
+}
+
+// An ASCII string whose length field says 2^62 bytes, in a file of a few dozen.
+std::size_t stringOfHugeLength(BinaryPropertyList &plist)
+{
+    return plist.raw("\x5f\x13" + BinaryPropertyList::bigEndian(std::uint64_t{1} << 62, 8));
+}
+
+std::string binaryReceiptWith(const ValueMaker &makeValue)
+{
+    return binaryDictionaryWith("PackageVersion", "10.2.1", makeValue);
+}
+
+std::string binarySystemVersionWith(const ValueMaker &makeValue)
+{
+    return binaryDictionaryWith("ProductVersion", "10.11.6", makeValue);
+}
+
+std::string agentLineOf(std::size_t size, std::string_view ending)
+{
+    return std::string(size - ending.size(), 'x') + std::string(ending);
+}
+
+std::string millionVersionLines()
+{
+    return repeated("<Version>1.0.</Version>\n", 999'999) + "<Version>5.0.4.283</Version>\n";
+}
+
+// Overlong forms, an encoded surrogate, a code point above U+10FFFF, a truncated sequence and a
+// stray continuation byte, each on a line of its own after the version line.
+constexpr std::string_view invalid_utf8_agent_config =
+    "<AgentConfig>\n<Version>5.0.4.283</Version>\n\xc0\xaf\n\xe0\x80\xaf\n\xed\xa0\x80\n"
+    "\xf4\x90\x80\x80\n\xe2\x82\n\x80\n</AgentConfig>\n";
+
+HostileCase agentCase(std::string name, std::function<void(const Machine &)> spoil)
+{
+    return {"agent: " + std::move(name), std::move(spoil)};
+}
+
+HostileCase writtenCase(std::string name, std::string_view path,
+                        std::function<std::string()> contents)
+{
+    return {std::move(name), [path, contents = std::move(contents)](const Machine &machine) {
+                machine.write(path, contents());
+            }};
+}
+
+std::vector<HostileCase> makeCases()
+{
+    constexpr std::string_view agent = agent_config_path;
+    constexpr std::string_view receipt = receipt_path;
+    constexpr std::string_view system = system_version_path;
+    return {
+        {"reference: a ready Mac",
+         [](const Machine &) {
+         }},
+        agentCase("link to /dev/zero",
+                  [](const Machine &machine) {
+                      replaceWithLink(machine, agent_config_path, "/dev/zero");
+                  }),
+        agentCase("link to /dev/urandom",
+                  [](const Machine &machine) {
+                      replaceWithLink(machine, agent_config_path, "/dev/urandom");
+                  }),
+        agentCase("FIFO without a writer",
+                  [](const Machine &machine) { replaceWithFifo(machine, agent_config_path); }),
+        writtenCase(
+            "agent: 64 MiB + 1 byte", agent,
+            [] { return agentLineOf(mebibytes64 + 1, "\n<Version>5.0.4.283</Version>\n"); }),
+        writtenCase("agent: one 64 MiB line, no tag", agent,
+                    [] { return agentLineOf(mebibytes64, ""); }),
+        writtenCase("agent: one 64 MiB line, tag at end", agent,
+                    [] { return agentLineOf(mebibytes64, "<Version>5.0.4.283</Version>"); }),
+        writtenCase("agent: a million version lines", agent, millionVersionLines),
+        writtenCase("agent: invalid UTF-8", agent,
+                    [] { return std::string(invalid_utf8_agent_config); }),
+        {"receipt: FIFO without a writer",
+         [](const Machine &machine) {
+             replaceWithFifo(machine, receipt_path);
+         }},
+        {"receipt: link to /dev/zero",
+         [](const Machine &machine) {
+             replaceWithLink(machine, receipt_path, "/dev/zero");
+         }},
+        writtenCase("receipt: 64 MiB + 1 byte", receipt,
+                    [] { return paddedReceipt(mebibytes64 + 1); }),
+        writtenCase("receipt: bplist 2^40 shared refs", receipt,
+                    [] {
+                        return binaryReceiptWith(
+                            [](auto &plist) { return doublingArrays(plist, 40); });
+                    }),
+        writtenCase("receipt: bplist arrays 100,000 deep", receipt,
+                    [] {
+                        return binaryReceiptWith(
+                            [](auto &plist) { return nestedArrays(plist, 100'000); });
+                    }),
+        writtenCase("receipt: bplist arrays 1,000,000 deep", receipt,
+                    [] {
+                        return binaryReceiptWith(
+                            [](auto &plist) { return nestedArrays(plist, 1'000'000); });
+                    }),
+        writtenCase("receipt: bplist dicts 1,000,000 deep", receipt,
+                    [] {
+                        return binaryReceiptWith(
+                            [](auto &plist) { return nestedDictionaries(plist, 1'000'000); });
+                    }),
+        writtenCase("receipt: bplist string of 2^62 bytes", receipt,
+                    [] { return binaryReceiptWith(stringOfHugeLength); }),
+        writtenCase("receipt: XML arrays 100,000 deep", receipt,
+                    [] { return xmlNestedArrays(package_version_entry, 100'000, true); }),
+        writtenCase("receipt: XML arrays 1,000,000 deep", receipt,
+                    [] { return xmlNestedArrays(package_version_entry, 1'000'000, true); }),
+        writtenCase("receipt: XML 1,000,000 unclosed", receipt,
+                    [] { return xmlNestedArrays(package_version_entry, 1'000'000, false); }),
+        writtenCase("receipt: XML dicts 1,000,000 deep", receipt,
+                    [] { return xmlNestedDictionaries(1'000'000); }),
+        writtenCase("receipt: XML dict of 900,000 keys", receipt,
+                    [] { return xmlManyKeys(900'000); }),
+        {"system: link to /dev/urandom",
+         [](const Machine &machine) {
+             replaceWithLink(machine, system_version_path, "/dev/urandom");
+         }},
+        writtenCase("system: bplist 2^40 shared refs", system,
+                    [] {
+                        return binarySystemVersionWith(
+                            [](auto &plist) { return doublingArrays(plist, 40); });
+                    }),
+        writtenCase("system: XML arrays 1,000,000 deep", system,
+                    [] { return xmlNestedArrays(product_version_entry, 1'000'000, true); }),
+        {"all three at once",
+         [](const Machine &machine) {
+             replaceWithLink(machine, agent_config_path, "/dev/zero");
+             machine.write(receipt_path, binaryReceiptWith([](auto &plist) {
+                               return doublingArrays(plist, 40);
+                           }));
+             machine.write(system_version_path,
+                           xmlNestedArrays(product_version_entry, 1'000'000, false));
+         }},
+    };
+}
+
+} // namespace
+
+const std::vector<HostileCase> &hostileCases()
+{
+    static const std::vector<HostileCase> cases = makeCases();
+    return cases;
+}
+
+void makeHostileMac(const HostileCase &hostile, const Machine &machine)
+{
+    makeReadyMac(machine);
+    hostile.make(machine);
+}
+
+} // namespace bench
