@@ -1,5 +1,5 @@
 // The status field over a line edit: whatever text a probe sets is the text that is read back,
-// and the line edit shows it whole, as plain text.
+// and the line edit shows it as plain text, whole unless it is longer than anyone reads.
 #include "platform/qtstatusfield.h"
 
 #include <QLineEdit>
@@ -49,6 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"Nul", "5.0\0.4"s}, RoundTrip{"RichTextLookalike", "<b>10.2.1</b>&amp;"},
         RoundTrip{"LongerThanALineEditHolds", std::string(100'000, '7')}),
     [](const testing::TestParamInfo<RoundTrip> &row) { return std::string(row.param.name); });
+
+// A text of megabytes on one line, as a damaged file may hold, must not stall the window.
+TEST(StatusField, ShowsOnlyTheBeginningOfAHugeText)
+{
+    const std::string accented = "\xC3\xA9";
+    std::string text;
+    for (int i = 0; i < 1'000'000; ++i)
+        text += accented;
+    QLineEdit lineEdit;
+    platform::QtStatusField field(&lineEdit);
+
+    field.setStringValue(text);
+
+    EXPECT_EQ(field.stringValue(), text);
+    EXPECT_EQ(lineEdit.text(), QString(100'000, QChar(0xE9)) + QChar(0x2026));
+}
 
 TEST(StatusField, ReadsBackBytesThatAreNotUtf8)
 {
