@@ -9,6 +9,8 @@
 // /proc/self/stat, which is in clock ticks; paint_monotonic_ns is the CLOCK_MONOTONIC reading at
 // the paint, for a parent that noted the same clock just before it started the process.
 
+#include "report.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -70,26 +72,6 @@ QString fieldText(const QObject *field)
     return field->property("plainText").toString();
 }
 
-// Quoted so that a field holding quotes, line breaks or control characters stays on the line.
-std::string quoted(const QString &text)
-{
-    std::string result = "\"";
-    for (const char byte : text.toStdString()) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (byte == '"' || byte == '\\') {
-            result += '\\';
-            result += byte;
-        } else if (code < 0x20 || code == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(code));
-            result += escape;
-        } else {
-            result += byte;
-        }
-    }
-    return result + "\"";
-}
-
 void report(const QWidget &window)
 {
     const std::int64_t paintMonotonic = nanosecondsOf(CLOCK_MONOTONIC);
@@ -101,7 +83,8 @@ void report(const QWidget &window)
                        std::to_string(window.height());
     for (const char *name : reported_fields) {
         const QObject *field = window.findChild<QObject *>(name);
-        line += std::string(" ") + name + "=" + quoted(field ? fieldText(field) : QString());
+        line += std::string(" ") + name + "=" +
+                bench::quoted((field ? fieldText(field) : QString()).toStdString());
     }
     std::puts(line.c_str());
     std::fflush(stdout);

@@ -62,8 +62,7 @@ int checkInProcess(const std::filesystem::path &root)
     return 0;
 }
 
-std::vector<std::string> commandFor(const std::vector<std::string> &pattern,
-                                    const bench::Machine &machine)
+std::vector<std::string> commandFor(const std::vector<std::string> &pattern, const Machine &machine)
 {
     std::vector<std::string> command;
     for (const auto &argument : pattern)
@@ -80,7 +79,7 @@ const char *yesOrNo(bool condition)
 bool runCase(const bench::HostileCase &hostile, const std::vector<std::string> &pattern,
              const char *reportKind)
 {
-    bench::Machine machine;
+    Machine machine;
     bench::runForked([&hostile, &machine] { bench::makeHostileMac(hostile, machine); });
     const double fileMiB = static_cast<double>(machine.regularFileBytes()) / bench::mebibyte;
     const auto run = bench::runChild(commandFor(pattern, machine), caseLimits);

@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 
 namespace bench {
@@ -39,17 +37,14 @@ void makeReadyMac(const Machine &machine)
 void replaceWithLink(const Machine &machine, std::string_view path,
                      const std::filesystem::path &target)
 {
-    const auto at = machine.prepare(path);
-    std::filesystem::remove(at);
-    std::filesystem::create_symlink(target, at);
+    machine.remove(path);
+    machine.makeSymlink(path, target);
 }
 
 void replaceWithFifo(const Machine &machine, std::string_view path)
 {
-    const auto at = machine.prepare(path);
-    std::filesystem::remove(at);
-    if (mkfifo(at.c_str(), 0600) != 0)
-        throw std::runtime_error("cannot make a FIFO at " + at.string());
+    machine.remove(path);
+    machine.makeFifo(path);
 }
 
 // A valid receipt, padded inside with blanks to the size, so that only its size can refuse it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machine.h"
 #include "measure.h"
 
 #include <functional>

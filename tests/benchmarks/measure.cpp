@@ -13,7 +13,6 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,14 +148,6 @@ Report parseReport(std::string_view line)
     return report;
 }
 
-std::filesystem::path makeTemporaryFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "sierra-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-}
-
 } // namespace
 
 std::int64_t monotonicNanoseconds()
@@ -268,25 +259,6 @@ std::optional<std::string> Report::value(std::string_view key) const
     return found->second;
 }
 
-std::string quoted(std::string_view text)
-{
-    std::string result = "\"";
-    for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (byte == '"' || byte == '\\') {
-            result += '\\';
-            result += byte;
-        } else if (code < 0x20 || code == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(code));
-            result += escape;
-        } else {
-            result += byte;
-        }
-    }
-    return result + "\"";
-}
-
 std::optional<Report> findReport(std::string_view output, std::string_view kind)
 {
     std::size_t start = 0;
@@ -320,46 +292,6 @@ std::string cellText(std::string_view text, std::size_t width)
     if (text.size() > width)
         shown += "...(" + std::to_string(text.size()) + " bytes)";
     return shown;
-}
-
-Machine::Machine()
-    : root_(makeTemporaryFolder())
-{
-}
-
-Machine::~Machine()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-}
-
-std::filesystem::path Machine::at(std::string_view path) const
-{
-    return root_ / std::filesystem::path(path).relative_path();
-}
-
-std::filesystem::path Machine::prepare(std::string_view path) const
-{
-    const auto target = at(path);
-    std::filesystem::create_directories(target.parent_path());
-    return target;
-}
-
-void Machine::write(std::string_view path, std::string_view bytes) const
-{
-    std::ofstream file(prepare(path), std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + std::string(path));
-}
-
-std::uintmax_t Machine::regularFileBytes() const
-{
-    std::uintmax_t total = 0;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(root_))
-        if (entry.is_regular_file() && !entry.is_symlink())
-            total += entry.file_size();
-    return total;
 }
 
 } // namespace bench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -10,12 +12,8 @@
 #include <vector>
 
 // What the benchmarks share: running a program as a child and measuring it from outside, the
-// one-line reports that the measured programs print, and a Mac's disk in a temporary folder.
+// one-line reports that the measured programs print.
 namespace bench {
-
-constexpr std::string_view agent_config_path = "/etc/cma.d/EPOAGENT3700MACX/config.xml";
-constexpr std::string_view receipt_path = "/private/var/db/receipts/com.mcafee.virusscan.plist";
-constexpr std::string_view system_version_path = "/System/Library/CoreServices/SystemVersion.plist";
 
 constexpr double mebibyte = 1024.0 * 1024.0;
 
@@ -72,9 +70,6 @@ struct Report {
     std::optional<std::string> value(std::string_view key) const;
 };
 
-// The text as a report's quoted value: quotes, backslashes and control characters escaped.
-std::string quoted(std::string_view text);
-
 // The first line of the output that starts with the word; nothing when there is none.
 std::optional<Report> findReport(std::string_view output, std::string_view kind);
 
@@ -84,25 +79,5 @@ std::optional<Report> findReport(std::string_view output, std::string_view kind)
 // A field's text fit for a table cell: control characters shown, and a long text cut with its
 // length given.
 std::string cellText(std::string_view text, std::size_t width);
-
-// A Mac's disk in a temporary folder, removed with everything in it at the end.
-class Machine {
-public:
-    Machine();
-    Machine(const Machine &) = delete;
-    Machine &operator=(const Machine &) = delete;
-    ~Machine();
-
-    const std::filesystem::path &root() const { return root_; }
-    std::filesystem::path at(std::string_view path) const;
-    // The file's parent folders are made as needed.
-    std::filesystem::path prepare(std::string_view path) const;
-    void write(std::string_view path, std::string_view bytes) const;
-    // Bytes of the regular files on this machine; devices, FIFOs and links add nothing.
-    std::uintmax_t regularFileBytes() const;
-
-private:
-    std::filesystem::path root_;
-};
 
 } // namespace bench

@@ -6,6 +6,7 @@
 //   probe_benchmark measure OP ROOT    one operation on the machine at ROOT (used by the above)
 
 #include "app/appdelegate.h"
+#include "machine.h"
 #include "measure.h"
 #include "memoryfield.h"
 
@@ -115,13 +116,13 @@ std::string receiptProbe(const std::filesystem::path &root)
 
 std::string readAndCountLines(const std::filesystem::path &root)
 {
-    const std::string config = readWhole(root / bench::agent_config_path.substr(1));
+    const std::string config = readWhole(root / agent_config_path.substr(1));
     return std::to_string(std::count(config.begin(), config.end(), '\n')) + " lines";
 }
 
 std::string readReceipt(const std::filesystem::path &root)
 {
-    return std::to_string(readWhole(root / bench::receipt_path.substr(1)).size()) + " bytes";
+    return std::to_string(readWhole(root / receipt_path.substr(1)).size()) + " bytes";
 }
 
 const std::map<std::string, Operation, std::less<>> &operations()
@@ -159,7 +160,7 @@ struct Figures {
     bool failed = false;
 };
 
-void measureOnce(const std::string &name, const bench::Machine &machine, Figures &figures)
+void measureOnce(const std::string &name, const Machine &machine, Figures &figures)
 {
     const auto run =
         bench::runChild({bench::selfExecutable(), "measure", name, machine.root().string()});
@@ -174,7 +175,7 @@ void measureOnce(const std::string &name, const bench::Machine &machine, Figures
     figures.result = report->value("result").value_or("");
 }
 
-double fileMiB(const bench::Machine &machine, std::string_view path)
+double fileMiB(const Machine &machine, std::string_view path)
 {
     return static_cast<double>(std::filesystem::file_size(machine.at(path))) / bench::mebibyte;
 }
@@ -203,10 +204,10 @@ void printComparison(std::string_view title, double sizeMiB, const Figures &prob
 
 int runComparison(int rounds)
 {
-    bench::Machine machine;
+    Machine machine;
     bench::runForked([&machine] {
-        machine.write(bench::agent_config_path, largeAgentConfig());
-        machine.write(bench::receipt_path, largeReceipt());
+        machine.write(agent_config_path, largeAgentConfig());
+        machine.write(receipt_path, largeReceipt());
     });
 
     const std::vector<std::string> order = {"agent", "agent-baseline", "receipt",
@@ -221,10 +222,9 @@ int runComparison(int rounds)
     std::printf("probe benchmark: median of %d runs each, one child process per run; "
                 "idle child peak RSS %.1f MiB\n",
                 rounds, idleMiB);
-    printComparison("agent probe vs read whole + count lines",
-                    fileMiB(machine, bench::agent_config_path), figures["agent"],
-                    figures["agent-baseline"], idleMiB);
-    printComparison("receipt probe vs read whole", fileMiB(machine, bench::receipt_path),
+    printComparison("agent probe vs read whole + count lines", fileMiB(machine, agent_config_path),
+                    figures["agent"], figures["agent-baseline"], idleMiB);
+    printComparison("receipt probe vs read whole", fileMiB(machine, receipt_path),
                     figures["receipt"], figures["receipt-baseline"], idleMiB);
 
     const bool found = figures["agent"].result == expectedAgentVersion &&

@@ -81,6 +81,15 @@ void Machine::makeSymlink(std::string_view path, const std::filesystem::path &ta
     std::filesystem::create_symlink(target, link);
 }
 
+std::uintmax_t Machine::regularFileBytes() const
+{
+    std::uintmax_t total = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root_))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            total += entry.file_size();
+    return total;
+}
+
 Checker::Checker(const Machine &machine)
     : delegate(platform::FileManager(machine.root()))
 {

@@ -31,6 +31,8 @@ public:
     void makeSymlink(std::string_view path, const std::filesystem::path &target) const;
 
     std::filesystem::path root() const { return root_; }
+    // Bytes of the regular files on this machine; devices, FIFOs and links add nothing.
+    std::uintmax_t regularFileBytes() const;
     std::filesystem::path at(std::string_view path) const;
 
 private:
