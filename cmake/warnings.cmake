@@ -15,9 +15,13 @@ target_compile_options(sierra_warnings INTERFACE
     -Wcast-align
     -Wunused
     -Woverloaded-virtual
-    -Wnull-dereference
     -Wdouble-promotion
     -Wformat=2
     -Wimplicit-fallthrough
     $<$<CXX_COMPILER_ID:GNU>:-Wmisleading-indentation -Wduplicated-cond -Wduplicated-branches -Wlogical-op -Wuseless-cast>
+    # g++ 12 at -O2 and above reports null dereferences and overlapping copies inside
+    # libstdc++'s own stream and string code that cannot happen; clang's analysis of the same
+    # code is sound, so it keeps the first of these checks.
+    $<$<CXX_COMPILER_ID:Clang>:-Wnull-dereference>
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
     $<$<BOOL:${SIERRA_WARNINGS_AS_ERRORS}>:-Werror>)
