@@ -71,4 +71,4 @@ else
 fi
 
 "$build/tests/benchmarks/launch_benchmark" "$launches" \
-    "$build/app/sierra-readiness" "$build/tests/benchmarks/bare_window" app/sierra-readiness.svg
+    "$build/app/sierra-readiness" "$build/tests/benchmarks/bare_window" app/sierra-readiness.png

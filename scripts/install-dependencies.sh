@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     # building
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 libplist-dev libgtest-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libplist-dev libgtest-dev
     # property-list fixtures
     libplist-utils
     # the real window: display, accessibility bus, input and clipboard, private mounts
