@@ -97,6 +97,16 @@ TEST(Files, ReadsPastTheDeclaredSizeToTheEnd)
     EXPECT_TRUE(status->ends_with("\n"));
 }
 
+// A file that declares one size and yields more, as one growing while it is read does: the
+// process's page map declares none and holds eight bytes for every page of its address space.
+TEST(Files, RefusesAFileThatYieldsMoreThanTheBound)
+{
+    const FileManager files;
+    if (!files.fileExistsAtPath("/proc/self/pagemap"))
+        GTEST_SKIP() << "no /proc";
+    EXPECT_FALSE(files.contentsAtPath("/proc/self/pagemap").has_value());
+}
+
 // Items that cannot live in the repository, made for each test in a private folder.
 class FilesAtTestTime : public ::testing::Test {
 protected:
