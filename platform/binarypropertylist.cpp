@@ -1,5 +1,7 @@
 #include "binarypropertylist.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -57,25 +59,6 @@ std::uint64_t readBigEndian(std::string_view bytes, std::uint64_t at, std::uint6
     for (std::uint64_t i = 0; i < width; ++i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
-}
-
-void appendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 bool isHighSurrogate(std::uint64_t unit)
@@ -215,7 +198,7 @@ private:
             if (isLowSurrogate(unit))
                 return std::nullopt;
             if (!isHighSurrogate(unit)) {
-                appendUtf8(out, static_cast<char32_t>(unit));
+                text::appendUtf8(out, static_cast<char32_t>(unit));
                 continue;
             }
             if (i + 1 == string.count)
@@ -223,8 +206,8 @@ private:
             const std::uint64_t low = readBigEndian(bytes_, string.contents + 2 * (i + 1), 2);
             if (!isLowSurrogate(low))
                 return std::nullopt;
-            appendUtf8(out,
-                       static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+            text::appendUtf8(
+                out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
             ++i;
         }
         return out;

@@ -29,6 +29,9 @@ std::string replacingOccurrences(std::string_view text, std::string_view target,
 // Unicode and the horizontal tab. Line breaks are not whitespace here.
 std::string trimmingWhitespace(std::string_view text);
 
+// Appends the UTF-8 encoding of a Unicode scalar value to the text.
+void appendUtf8(std::string &text, char32_t codePoint);
+
 // Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above
 // U+10FFFF, no truncated or stray sequences.
 bool isValidUtf8(std::string_view bytes);
