@@ -1,5 +1,7 @@
 #include "hostilemachines.h"
 
+#include "plistwriter.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -55,15 +57,6 @@ std::string paddedReceipt(std::size_t size)
     return receipt;
 }
 
-std::string repeated(std::string_view piece, std::size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t index = 0; index < times; ++index)
-        text += piece;
-    return text;
-}
-
 std::string xmlNestedArrays(std::string_view entry, std::size_t depth, bool closed)
 {
     const std::string inner =
@@ -91,140 +84,51 @@ std::string xmlManyKeys(std::size_t count)
     return xmlDictionary(entries + std::string(package_version_entry));
 }
 
-// Binary property lists, written by hand so that a file can hold what no writer would make:
-// shared references, extreme depth, a length field far beyond the file.
-class BinaryPropertyList {
-public:
-    std::size_t string(std::string_view ascii)
-    {
-        return add({marker(0x50, ascii.size()) + std::string(ascii), {}});
-    }
-    // An object given as its encoded bytes, declared sizes and all.
-    std::size_t raw(std::string bytes) { return add({std::move(bytes), {}}); }
-    std::size_t array(std::vector<std::size_t> elements)
-    {
-        const std::size_t count = elements.size();
-        return add({marker(0xA0, count), std::move(elements)});
-    }
-    std::size_t dictionary(const std::vector<std::pair<std::size_t, std::size_t>> &entries)
-    {
-        std::vector<std::size_t> references;
-        for (const auto &entry : entries)
-            references.push_back(entry.first);
-        for (const auto &entry : entries)
-            references.push_back(entry.second);
-        return add({marker(0xD0, entries.size()), std::move(references)});
-    }
-    std::string encoded(std::size_t top) const
-    {
-        const unsigned referenceSize = bytesFor(objects_.size());
-        std::string file = "bplist00";
-        std::vector<std::uint64_t> offsets;
-        for (const Object &object : objects_) {
-            offsets.push_back(file.size());
-            file += object.head;
-            for (const std::size_t reference : object.references)
-                file += bigEndian(reference, referenceSize);
-        }
-        const std::uint64_t tableOffset = file.size();
-        const unsigned offsetSize = bytesFor(tableOffset);
-        for (const std::uint64_t offset : offsets)
-            file += bigEndian(offset, offsetSize);
-        file += std::string(6, '\0');
-        file += static_cast<char>(offsetSize);
-        file += static_cast<char>(referenceSize);
-        file += bigEndian(objects_.size(), 8) + bigEndian(top, 8) + bigEndian(tableOffset, 8);
-        return file;
-    }
-
-    static std::string bigEndian(std::uint64_t value, unsigned size)
-    {
-        std::string bytes(size, '\0');
-        for (unsigned index = 0; index < size; ++index)
-            bytes[size - 1 - index] = static_cast<char>((value >> (8 * index)) & 0xff);
-        return bytes;
-    }
-
-private:
-    struct Object {
-        std::string head;
-        std::vector<std::size_t> references;
-    };
-
-    static unsigned bytesFor(std::uint64_t value)
-    {
-        if (value <= 0xff)
-            return 1;
-        if (value <= 0xffff)
-            return 2;
-        return value <= 0xffffffff ? 4 : 8;
-    }
-
-    // The type's nibble with the count, or with 0xF and the count as an integer object after it.
-    static std::string marker(unsigned type, std::size_t count)
-    {
-        if (count < 15)
-            return std::string(1, static_cast<char>(type | count));
-        const unsigned size = bytesFor(count);
-        const unsigned power = size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3;
-        return std::string(1, static_cast<char>(type | 0x0f)) +
-               std::string(1, static_cast<char>(0x10 | power)) + bigEndian(count, size);
-    }
-
-    std::size_t add(Object object)
-    {
-        objects_.push_back(std::move(object));
-        return objects_.size() - 1;
-    }
-
-    std::vector<Object> objects_;
-};
-
-using ValueMaker = std::function<std::size_t(BinaryPropertyList &)>;
+using ValueMaker = std::function<std::uint64_t(BinaryWriter &)>;
 
 // A dictionary of a valid version and one more entry, whose value the caller builds. Objects
 // refer only to objects made before them, so every structure is built from its leaves.
 std::string binaryDictionaryWith(std::string_view key, std::string_view text,
                                  const ValueMaker &makeValue)
 {
-    BinaryPropertyList plist;
-    const std::size_t value = makeValue(plist);
-    const std::size_t versionKey = plist.string(key);
-    const std::size_t version = plist.string(text);
-    const std::size_t payloadKey = plist.string("Payload");
-    return plist.encoded(plist.dictionary({{versionKey, version}, {payloadKey, value}}));
+    BinaryWriter plist;
+    const std::uint64_t value = makeValue(plist);
+    const std::uint64_t versionKey = plist.ascii(key);
+    const std::uint64_t version = plist.ascii(text);
+    const std::uint64_t payloadKey = plist.ascii("Payload");
+    return plist.bytes(plist.dictionary({{versionKey, version}, {payloadKey, value}}));
 }
 
 // Each array holds the next one twice: read as a tree, the file holds 2^levels arrays.
-std::size_t doublingArrays(BinaryPropertyList &plist, std::size_t levels)
+std::uint64_t doublingArrays(BinaryWriter &plist, std::size_t levels)
 {
-    std::size_t inner = plist.array({});
+    std::uint64_t inner = plist.array({});
     for (std::size_t level = 0; level < levels; ++level)
         inner = plist.array({inner, inner});
     return inner;
 }
 
-std::size_t nestedArrays(BinaryPropertyList &plist, std::size_t depth)
+std::uint64_t nestedArrays(BinaryWriter &plist, std::size_t depth)
 {
-    std::size_t inner = plist.array({});
+    std::uint64_t inner = plist.array({});
     for (std::size_t level = 0; level < depth; ++level)
         inner = plist.array({inner});
     return inner;
 }
 
-std::size_t nestedDictionaries(BinaryPropertyList &plist, std::size_t depth)
+std::uint64_t nestedDictionaries(BinaryWriter &plist, std::size_t depth)
 {
-    const std::size_t key = plist.string("k");
-    std::size_t inner = plist.string("end");
+    const std::uint64_t key = plist.ascii("k");
+    std::uint64_t inner = plist.ascii("end");
     for (std::size_t level = 0; level < depth; ++level)
         inner = plist.dictionary({{key, inner}});
     return inner;
 }
 
 // An ASCII string whose length field says 2^62 bytes, in a file of a few dozen.
-std::size_t stringOfHugeLength(BinaryPropertyList &plist)
+std::uint64_t stringOfHugeLength(BinaryWriter &plist)
 {
-    return plist.raw("\x5f\x13" + BinaryPropertyList::bigEndian(std::uint64_t{1} << 62, 8));
+    return plist.raw("\x5f\x13" + BinaryWriter::bigEndian(std::uint64_t{1} << 62, 8));
 }
 
 std::string binaryReceiptWith(const ValueMaker &makeValue)

@@ -1,4 +1,5 @@
 #include "platform/propertylist.h"
+#include "plistwriter.h"
 
 #include <array>
 #include <cstdint>
@@ -29,15 +30,6 @@ std::string fixture(std::string_view name)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string repeated(std::string_view piece, std::size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 std::optional<std::string> packageVersion(std::string_view bytes)
 {
     const auto dictionary = Dictionary::fromPropertyList(bytes);
@@ -45,113 +37,6 @@ std::optional<std::string> packageVersion(std::string_view bytes)
         return std::nullopt;
     return dictionary->stringForKey("PackageVersion");
 }
-
-// Writes binary property lists object by object, so that each test can state exactly the bytes
-// it needs, broken ones included. An object's number is its place in the order of adding.
-class BinaryWriter {
-public:
-    explicit BinaryWriter(unsigned referenceSize = 1)
-        : referenceSize_(referenceSize)
-    {
-    }
-
-    std::uint64_t next() const { return objects_.size(); }
-
-    std::uint64_t raw(std::string encoded)
-    {
-        objects_.push_back(std::move(encoded));
-        return objects_.size() - 1;
-    }
-
-    std::uint64_t ascii(std::string_view text)
-    {
-        return raw(marker(0x5, text.size()) + std::string(text));
-    }
-
-    std::uint64_t utf16(std::u16string_view text)
-    {
-        std::string encoded = marker(0x6, text.size());
-        for (const char16_t unit : text) {
-            encoded += static_cast<char>(unit >> 8);
-            encoded += static_cast<char>(unit & 0xFF);
-        }
-        return raw(encoded);
-    }
-
-    std::uint64_t integer(std::uint64_t value) { return raw("\x13"s + bigEndian(value, 8)); }
-
-    std::uint64_t array(const std::vector<std::uint64_t> &elements)
-    {
-        return raw(marker(0xA, elements.size()) + references(elements));
-    }
-
-    std::uint64_t dictionary(const std::vector<std::pair<std::uint64_t, std::uint64_t>> &entries)
-    {
-        std::vector<std::uint64_t> keys;
-        std::vector<std::uint64_t> values;
-        for (const auto &[key, value] : entries) {
-            keys.push_back(key);
-            values.push_back(value);
-        }
-        return raw(marker(0xD, entries.size()) + references(keys) + references(values));
-    }
-
-    // A dictionary of the given key and value texts.
-    std::uint64_t entries(const std::vector<std::pair<std::string, std::uint64_t>> &entries)
-    {
-        std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs;
-        for (const auto &[key, value] : entries)
-            pairs.emplace_back(ascii(key), value);
-        return dictionary(pairs);
-    }
-
-    std::string bytes(std::uint64_t top) const
-    {
-        std::string out = "bplist00";
-        std::vector<std::uint64_t> offsets;
-        for (const auto &object : objects_) {
-            offsets.push_back(out.size());
-            out += object;
-        }
-        const std::uint64_t tableOffset = out.size();
-        const unsigned offsetSize = tableOffset < 0x100 ? 1 : tableOffset < 0x10000 ? 2 : 4;
-        for (const auto offset : offsets)
-            out += bigEndian(offset, offsetSize);
-        out += std::string(6, '\0');
-        out += static_cast<char>(offsetSize);
-        out += static_cast<char>(referenceSize_);
-        out += bigEndian(objects_.size(), 8) + bigEndian(top, 8) + bigEndian(tableOffset, 8);
-        return out;
-    }
-
-    static std::string bigEndian(std::uint64_t value, unsigned width)
-    {
-        std::string out;
-        for (unsigned i = width; i-- > 0;)
-            out += static_cast<char>((value >> (8 * i)) & 0xFF);
-        return out;
-    }
-
-    // A marker with its count: in the low bits, or in an integer that follows.
-    static std::string marker(unsigned type, std::uint64_t count)
-    {
-        if (count < 15)
-            return std::string(1, static_cast<char>((type << 4) | count));
-        return std::string(1, static_cast<char>((type << 4) | 0xF)) + "\x13" + bigEndian(count, 8);
-    }
-
-private:
-    std::string references(const std::vector<std::uint64_t> &objects) const
-    {
-        std::string out;
-        for (const auto object : objects)
-            out += bigEndian(object, referenceSize_);
-        return out;
-    }
-
-    unsigned referenceSize_;
-    std::vector<std::string> objects_;
-};
 
 // The bytes of the trailer's fields, counted from the trailer's start.
 enum class TrailerField : std::size_t {
