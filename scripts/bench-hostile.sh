@@ -28,10 +28,7 @@ for argument in "$@"; do
     esac
 done
 
-build=${SIERRA_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DSIERRA_BENCHMARKS=ON -DSIERRA_REPORT_FIRST_PAINT=ON >/dev/null
-cmake --build "$build" --target sierra-readiness hostile_benchmark >/dev/null
+build=$(scripts/build-benchmarks.sh sierra-readiness hostile_benchmark)
 
 if [[ $in_process -eq 0 ]] && ! scripts/run-with-machine.sh --check; then
     echo "private mounts cannot be made here: falling back to the delegate in a child process"

@@ -24,10 +24,7 @@ for argument in "$@"; do
     esac
 done
 
-build=${SIERRA_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DSIERRA_BENCHMARKS=ON -DSIERRA_REPORT_FIRST_PAINT=ON >/dev/null
-cmake --build "$build" --target sierra-readiness bare_window launch_benchmark >/dev/null
+build=$(scripts/build-benchmarks.sh sierra-readiness bare_window launch_benchmark)
 
 scratch=$(mktemp -d)
 xvfb_pid=

@@ -19,8 +19,5 @@ case "${1:-}" in
     ;;
 esac
 
-build=${SIERRA_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DSIERRA_BENCHMARKS=ON -DSIERRA_REPORT_FIRST_PAINT=ON >/dev/null
-cmake --build "$build" --target probe_benchmark >/dev/null
+build=$(scripts/build-benchmarks.sh probe_benchmark)
 exec "$build/tests/benchmarks/probe_benchmark" "$@"
