@@ -1,6 +1,7 @@
 #include "check_agent.h"
 
 #include "app/appdelegate.h"
+#include "messages.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -9,14 +10,13 @@ namespace {
 
 constexpr std::string_view agent_config_path = "/etc/cma.d/EPOAGENT3700MACX/config.xml";
 constexpr std::string_view version_tag = "<Version>";
-constexpr std::string_view not_found_message = "NOT FOUND";
 constexpr std::string_view bad_agent_message = "Bad Agent Found";
 constexpr std::string_view unreadable_message = "Unreadable Agent File";
 
 std::string agent_version_from_file(const platform::FileManager &files)
 {
     if (!files.fileExistsAtPath(agent_config_path))
-        return std::string(not_found_message);
+        return std::string(probes::not_found_message);
     const auto config = files.stringWithContentsOfFile(agent_config_path);
     if (!config)
         return std::string(unreadable_message);

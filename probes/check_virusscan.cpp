@@ -1,17 +1,17 @@
 #include "app/appdelegate.h"
+#include "messages.h"
 
 namespace {
 
 constexpr std::string_view receipt_path = "/private/var/db/receipts/com.mcafee.virusscan.plist";
 constexpr std::string_view package_version_key = "PackageVersion";
-constexpr std::string_view not_found_message = "NOT FOUND";
 constexpr std::string_view unreadable_message = "Unreadable VirusScan Receipt";
 
 // The receipt's version is shown exactly as the installer stored it, even when empty.
 std::string package_version_from_receipt(const platform::FileManager &files)
 {
     if (!files.fileExistsAtPath(receipt_path))
-        return std::string(not_found_message);
+        return std::string(probes::not_found_message);
     const auto receipt = files.dictionaryWithContentsOfFile(receipt_path);
     if (!receipt)
         return std::string(unreadable_message);
