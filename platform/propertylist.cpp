@@ -1,52 +1,76 @@
 #include "propertylist.h"
 
 #include "binarypropertylist.h"
+#include "xmlencoding.h"
 #include "xmlpropertylist.h"
 
 #include <utility>
-#include <variant>
 
 namespace platform {
 
+// Each reader keeps its own form of the file; the dictionary reaches it through one call.
+class Dictionary::Storage {
+public:
+    virtual ~Storage() = default;
+    virtual std::optional<std::string> stringForKey(std::string_view key) const = 0;
+};
+
 namespace {
 
-// The deepest nesting of arrays and dictionaries read, the top dictionary counted, in both
-// encodings alike. Real property lists are a few levels deep; 1024 leaves twice the 512 levels
+// The deepest nesting of arrays and dictionaries read, the top dictionary counted, in every
+// encoding alike. Real property lists are a few levels deep; 1024 leaves twice the 512 levels
 // that any reader must take, and keeps libplist's recursive freeing of an XML tree far from the
 // stack's end.
 constexpr std::size_t maximumNesting = 1024;
 
-} // namespace
-
-class Dictionary::Storage {
+template <typename Document> class DocumentStorage final : public Dictionary::Storage {
 public:
-    explicit Storage(std::variant<BinaryPropertyList, XmlPropertyList> document)
+    explicit DocumentStorage(Document document)
         : document_(std::move(document))
     {
     }
 
-    std::optional<std::string> stringForKey(std::string_view key) const
+    std::optional<std::string> stringForKey(std::string_view key) const override
     {
-        return std::visit([key](const auto &document) { return document.stringForKey(key); },
-                          document_);
+        return document_.stringForKey(key);
     }
 
 private:
-    std::variant<BinaryPropertyList, XmlPropertyList> document_;
+    Document document_;
 };
+
+template <typename Document>
+std::shared_ptr<const Dictionary::Storage> storageOf(std::optional<Document> document)
+{
+    if (!document)
+        return nullptr;
+    return std::make_shared<const DocumentStorage<Document>>(std::move(*document));
+}
+
+std::shared_ptr<const Dictionary::Storage> xmlStorage(std::string_view bytes)
+{
+    std::string decoded;
+    const auto document = xml::documentAsUtf8(bytes, decoded);
+    if (!document)
+        return nullptr;
+    return storageOf(XmlPropertyList::fromBytes(*document, maximumNesting));
+}
+
+std::shared_ptr<const Dictionary::Storage> storageFor(std::string_view bytes)
+{
+    if (BinaryPropertyList::hasMagic(bytes))
+        return storageOf(BinaryPropertyList::fromBytes(bytes, maximumNesting));
+    return xmlStorage(bytes);
+}
+
+} // namespace
 
 std::optional<Dictionary> Dictionary::fromPropertyList(std::string_view bytes)
 {
-    if (BinaryPropertyList::hasMagic(bytes)) {
-        auto binary = BinaryPropertyList::fromBytes(bytes, maximumNesting);
-        if (!binary)
-            return std::nullopt;
-        return Dictionary(std::make_shared<const Storage>(std::move(*binary)));
-    }
-    auto xml = XmlPropertyList::fromBytes(bytes, maximumNesting);
-    if (!xml)
+    auto storage = storageFor(bytes);
+    if (!storage)
         return std::nullopt;
-    return Dictionary(std::make_shared<const Storage>(std::move(*xml)));
+    return Dictionary(std::move(storage));
 }
 
 Dictionary::Dictionary(std::shared_ptr<const Storage> storage)
