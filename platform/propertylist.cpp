@@ -1,6 +1,7 @@
 #include "propertylist.h"
 
 #include "binarypropertylist.h"
+#include "oldstylepropertylist.h"
 #include "xmlencoding.h"
 #include "xmlpropertylist.h"
 
@@ -22,6 +23,20 @@ namespace {
 // that any reader must take, and keeps libplist's recursive freeing of an XML tree far from the
 // stack's end.
 constexpr std::size_t maximumNesting = 1024;
+
+enum class Encoding { Binary, Xml, OldStyle };
+
+// The one order in which a file's encoding is told from its first bytes: the binary magic, then
+// markup first (in whatever encoding a byte-order mark implies), and any other text is
+// old-style. JSON and other texts end there and are refused by the old-style reading.
+Encoding encodingOf(std::string_view bytes)
+{
+    if (BinaryPropertyList::hasMagic(bytes))
+        return Encoding::Binary;
+    if (xml::startsWithMarkup(bytes))
+        return Encoding::Xml;
+    return Encoding::OldStyle;
+}
 
 template <typename Document> class DocumentStorage final : public Dictionary::Storage {
 public:
@@ -58,9 +73,15 @@ std::shared_ptr<const Dictionary::Storage> xmlStorage(std::string_view bytes)
 
 std::shared_ptr<const Dictionary::Storage> storageFor(std::string_view bytes)
 {
-    if (BinaryPropertyList::hasMagic(bytes))
+    switch (encodingOf(bytes)) {
+    case Encoding::Binary:
         return storageOf(BinaryPropertyList::fromBytes(bytes, maximumNesting));
-    return xmlStorage(bytes);
+    case Encoding::Xml:
+        return xmlStorage(bytes);
+    case Encoding::OldStyle:
+        return storageOf(OldStylePropertyList::fromBytes(bytes, maximumNesting));
+    }
+    return nullptr;
 }
 
 } // namespace

@@ -639,8 +639,9 @@ TEST(PropertyListTopLevel, OnlyADictionaryIsADictionary)
         return writer.bytes(top(writer));
     };
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"", false},
-        {"   \n", false},
+        // Read in the strings form, as a dictionary without its braces, they hold no key.
+        {"", true},
+        {"   \n", true},
         {"<?xml version=\"1.0\"?>", false},
         {xmlPlist(""), false},
         {"<plist/>", false},
