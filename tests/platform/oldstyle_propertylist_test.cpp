@@ -1,6 +1,8 @@
 #include "platform/propertylist.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -202,6 +204,39 @@ TEST(OldStyleSize, ReadsAMillionKeysAndFindsTheLast)
         text += "k" + std::to_string(index) + " = v;\n";
     text += "PackageVersion = 10.2.1;\n}\n";
     EXPECT_EQ(packageVersion(text), "10.2.1");
+}
+
+std::string fixture(const std::string &name)
+{
+    std::ifstream in(std::string(SIERRA_TEST_DATA) + "/plist/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Each file is the UTF-8 XML one written again in another encoding, and reads the same: every
+// text, and the date, which old-style text leaves out, as no text.
+TEST(PropertyListEncodings, ReadTheSameAsUtf8Xml)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> files = {
+        {"receipt",
+         {"InstallDate", "InstallPrefixPath", "InstallProcessName", "PackageFileName",
+          "PackageIdentifier", "PackageVersion"}},
+        {"system-version",
+         {"ProductBuildVersion", "ProductCopyright", "ProductName", "ProductUserVisibleVersion",
+          "ProductVersion"}},
+    };
+    for (const auto &[base, keys] : files) {
+        const auto reference = Dictionary::fromPropertyList(fixture(base + ".xml"));
+        ASSERT_TRUE(reference);
+        for (const std::string variant :
+             {".utf16be.xml", ".utf16le.xml", ".latin1.xml", ".oldstyle.plist", ".strings"}) {
+            SCOPED_TRACE(base + variant);
+            const auto dictionary = Dictionary::fromPropertyList(fixture(base + variant));
+            ASSERT_TRUE(dictionary);
+            for (const auto &key : keys)
+                EXPECT_EQ(dictionary->stringForKey(key), reference->stringForKey(key)) << key;
+        }
+    }
 }
 
 struct DetectionCase {
