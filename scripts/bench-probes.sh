@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The agent probe on a 32 MiB configuration file against reading the same file whole and
-# counting its lines, and the VirusScan probe on a 32 MiB XML receipt against reading it whole:
+# counting its lines, and the VirusScan probe on a 32 MiB XML receipt and on a 32 MiB old-style
+# text one, each against reading it whole:
 # median wall time and peak resident memory, as ratios measured in this one run, and each peak
 # against the file's size. Figures only; nothing here passes or fails on them.
 #
