@@ -4,19 +4,19 @@
 #
 #   scripts/screenshot.sh [EXAMPLE]     default: up-to-date
 #
-# The application is taken from $BUILD_DIR (default: build), and built there when missing.
+# The application is taken from $BUILD_DIR (default: build-release), and built there when missing.
 # Needs xvfb, xdotool, imagemagick and what scripts/run-with-machine.sh needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 example=${1:-up-to-date}
-build_dir=${BUILD_DIR:-build}
+build_dir=${BUILD_DIR:-build-release}
 binary=$build_dir/app/sierra-readiness
 output=docs/screenshot.png
 title="macOS Sierra Readiness"
 
 if [ ! -x "$binary" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --preset release -B "$build_dir"
     cmake --build "$build_dir" --target sierra-readiness
 fi
 
