@@ -6,7 +6,8 @@
 #   scripts/bench-launch.sh [--quick] [--offscreen]
 #
 # --quick      fewer launches, for a check that the benchmark works
-# --offscreen  the toolkit's offscreen platform instead of an X server (Xvfb) started for the run
+# --offscreen  the toolkit's offscreen platform instead of an X server of its own
+#              (scripts/with-xvfb.sh)
 # SIERRA_BENCH_BUILD names the build folder (default build-bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,45 +28,19 @@ done
 build=$(scripts/build-benchmarks.sh sierra-readiness bare_window launch_benchmark)
 
 scratch=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    if [[ -n "$xvfb_pid" ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        if [[ -s "$scratch/display" ]]; then
-            DISPLAY=":$(head -n1 "$scratch/display")"
-            export DISPLAY
-            return
-        fi
-        sleep 0.1
-    done
-    echo "Xvfb did not start:" >&2
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-}
+trap 'rm -rf "$scratch"' EXIT
 
 # The same session for both programs: no accessibility bridge or desktop settings of the
 # caller's session may favour either.
 unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export XDG_RUNTIME_DIR="$scratch"
+run=("$build/tests/benchmarks/launch_benchmark" "$launches"
+    "$build/app/sierra-readiness" "$build/tests/benchmarks/bare_window" app/sierra-readiness.png)
 if [[ "$platform" == xvfb ]]; then
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    start_xvfb
-    echo "platform: Xvfb on $DISPLAY"
+    echo "platform: an Xvfb of its own"
+    unset QT_QPA_PLATFORM
+    scripts/with-xvfb.sh "${run[@]}"
 else
-    export QT_QPA_PLATFORM=offscreen
     echo "platform: offscreen"
+    QT_QPA_PLATFORM=offscreen "${run[@]}"
 fi
-
-"$build/tests/benchmarks/launch_benchmark" "$launches" \
-    "$build/app/sierra-readiness" "$build/tests/benchmarks/bare_window" app/sierra-readiness.png
