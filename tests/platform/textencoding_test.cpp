@@ -1,4 +1,4 @@
-#include "platform/textencoding.h"
+#include "textencoding.h"
 
 #include <gtest/gtest.h>
 #include <optional>

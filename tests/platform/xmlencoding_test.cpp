@@ -1,4 +1,4 @@
-#include "platform/propertylist.h"
+#include "propertylist.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
