@@ -408,6 +408,16 @@ std::vector<XmlCase> xmlCases()
          "<>&\"'10\U0001F41B"},
         {"KeyWrittenWithAReference",
          xmlPlist("<dict><key>Package&#86;ersion</key><string>10.2.1</string></dict>"), "10.2.1"},
+        {"RepeatedKeyWrittenWithAReference",
+         xmlPlist("<dict><key>PackageVersion</key><string>first</string>"
+                  "<key>Package&#x56;ersion</key><string>10.2.1</string></dict>"),
+         "10.2.1"},
+        {"ZeroPaddedReferences", xmlVersion("<string>&#x0000031;&#00000048;.2.1</string>"),
+         "10.2.1"},
+        {"ZeroPaddedReferenceInAKey",
+         xmlPlist("<dict><key>Package&#x000000000056;ersion</key><string>10.2.1</string></dict>"),
+         "10.2.1"},
+        {"InstructionInsideAText", xmlVersion("<string>10.2<?editor ?>.1</string>"), "10.2.1"},
         {"AttributesWithMarkupCharactersInQuotes",
          "<plist version='1.0' note=\"a > b\"><dict><key>PackageVersion</key>"
          "<string>10.2.1</string></dict></plist>",
@@ -456,6 +466,10 @@ std::vector<XmlCase> xmlCases()
         {"ReferenceAboveUnicode", xmlVersion("<string>&#x110000;</string>"), std::nullopt},
         {"ReferenceOverflowing", xmlVersion("<string>&#4294967345;</string>"), std::nullopt},
         {"EmptyReference", xmlVersion("<string>&#;&#x;</string>"), std::nullopt},
+        {"ZeroPaddedNulReference", xmlVersion("<string>10.2&#x00000;.1</string>"), std::nullopt},
+        {"ZeroPaddedReferenceAboveUnicode", xmlVersion("<string>&#x000110000;</string>"),
+         std::nullopt},
+        {"ZeroPaddedSurrogateReference", xmlVersion("<string>&#0055296;</string>"), std::nullopt},
         {"BadReferenceInAnAttribute",
          "<plist version=\"&#0;\"><dict><key>PackageVersion</key><string>10.2.1</string></dict>"
          "</plist>",
@@ -484,7 +498,7 @@ std::vector<XmlCase> xmlCases()
                  many += "<key>k" + std::to_string(i) + "</key><true/>";
              return xmlReceiptWith("<key>Many</key><dict>" + many + "</dict>");
          }(),
-         std::nullopt},
+         "10.2.1"},
         {"TenThousandKeys",
          [] {
              std::string many;
@@ -495,7 +509,7 @@ std::vector<XmlCase> xmlCases()
          "10.2.1"},
         {"HalfAMillionValues",
          xmlReceiptWith("<key>Many</key><array>" + repeated("<true/>", 500000) + "</array>"),
-         std::nullopt},
+         "10.2.1"},
         {"FourHundredThousandValues",
          xmlReceiptWith("<key>Many</key><array>" + repeated("<true/>", 400000) + "</array>"),
          "10.2.1"},
@@ -511,6 +525,19 @@ TEST_P(XmlPropertyList, ReadsOnlyAWholeWellFormedFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlPropertyList, testing::ValuesIn(xmlCases()),
                          [](const auto &tested) { return tested.param.name; });
+
+// An empty key element, in either form, is an empty key like any other.
+TEST(XmlPropertyList, ReadsAnEmptyKey)
+{
+    for (const std::string key : {"<key/>", "<key />", "<key></key>", "<key><!-- none --></key>"}) {
+        SCOPED_TRACE(key);
+        const auto dictionary =
+            Dictionary::fromPropertyList(xmlReceiptWith(key + "<string>empty</string>"));
+        ASSERT_TRUE(dictionary);
+        EXPECT_EQ(dictionary->stringForKey(""), "empty");
+        EXPECT_EQ(dictionary->stringForKey("PackageVersion"), "10.2.1");
+    }
+}
 
 TEST(XmlPropertyList, RefusesInvalidUtf8Anywhere)
 {
@@ -533,8 +560,8 @@ TEST(XmlPropertyList, RefusesInvalidUtf8Anywhere)
     }
 }
 
-// libplist knows no entities, but the guard must refuse them before any parser could: the file
-// that the entity names is watched, and is never opened.
+// A declared entity is refused wherever it is used, never resolved: the file that the entity
+// names is watched, and is never opened.
 TEST(XmlPropertyList, NeverReadsAnExternalEntity)
 {
     const auto secret = std::filesystem::temp_directory_path() /
