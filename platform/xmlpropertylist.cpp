@@ -135,10 +135,24 @@ bool isIntegerText(std::string_view text)
     return !text.empty() && digitsAt(text, 0, isDigit) == text.size();
 }
 
+bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerCase)
+{
+    return std::equal(
+        text.begin(), text.end(), lowerCase.begin(), lowerCase.end(),
+        [](char c, char lower) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == lower; });
+}
+
+// A Mac reads the words of a real in any letter case: NaN, Inf, -INFINITY.
+bool isRealWord(std::string_view text)
+{
+    return equalsIgnoringAsciiCase(text, "nan") || equalsIgnoringAsciiCase(text, "inf") ||
+           equalsIgnoringAsciiCase(text, "infinity");
+}
+
 bool isRealText(std::string_view text)
 {
     text = withoutSign(trimmingXmlSpace(text));
-    if (text == "nan" || text == "inf" || text == "infinity")
+    if (isRealWord(text))
         return true;
     std::size_t at = digitsAt(text, 0, isDigit);
     std::size_t mantissaDigits = at;

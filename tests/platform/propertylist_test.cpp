@@ -539,6 +539,25 @@ TEST(XmlPropertyList, ReadsAnEmptyKey)
     }
 }
 
+// The words of a real are read in any letter case, with or without a sign; nothing else is a
+// word.
+TEST(XmlPropertyList, ReadsTheWordsOfARealInAnyLetterCase)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"nan", true},       {"NaN", true},       {"NAN", true},        {"-nan", true},
+        {"inf", true},       {"Inf", true},       {"+Inf", true},       {"-INF", true},
+        {"infinity", true},  {"+Infinity", true}, {"-INFINITY", true},  {"iNfInItY", true},
+        {" \n-Inf\t", true}, {"infinit", false},  {"infinityy", false}, {"Infinite", false},
+        {"na", false},       {"++inf", false},    {"in f", false},      {"NaN1", false},
+        {"1Inf", false},     {"", false},
+    };
+    for (const auto &[spelling, isReal] : cases) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(packageVersion(xmlReceiptWith("<key>a</key><real>" + spelling + "</real>")),
+                  isReal ? std::optional<std::string>("10.2.1") : std::nullopt);
+    }
+}
+
 TEST(XmlPropertyList, RefusesInvalidUtf8Anywhere)
 {
     const std::vector<std::string> sequences = {
