@@ -48,9 +48,10 @@ bool isString(Kind kind)
     return kind == Kind::AsciiString || kind == Kind::Utf16String;
 }
 
+// Offsets and references may take any width that a 64-bit number fits in.
 bool isValidSize(std::uint8_t size)
 {
-    return size == 1 || size == 2 || size == 4 || size == 8;
+    return size >= 1 && size <= 8;
 }
 
 std::uint64_t readBigEndian(std::string_view bytes, std::uint64_t at, std::uint64_t width)

@@ -110,10 +110,14 @@ std::vector<BinaryCase> binaryCases()
         {"WrongMagic", "bplist01" + receipt.substr(8), std::nullopt},
         {"OnlyTheMagic", "bplist00", std::nullopt},
         {"OffsetSizeZero", withTrailerField(receipt, TrailerField::OffsetSize, 0), std::nullopt},
-        {"OffsetSizeThree", withTrailerField(receipt, TrailerField::OffsetSize, 3), std::nullopt},
+        {"OffsetSizeThreePastTheTable", withTrailerField(receipt, TrailerField::OffsetSize, 3),
+         std::nullopt},
+        {"OffsetSizeNine", withTrailerField(receipt, TrailerField::OffsetSize, 9), std::nullopt},
         {"OffsetSizeEightPastTheTable", withTrailerField(receipt, TrailerField::OffsetSize, 8),
          std::nullopt},
         {"ReferenceSizeZero", withTrailerField(receipt, TrailerField::ReferenceSize, 0),
+         std::nullopt},
+        {"ReferenceSizeNine", withTrailerField(receipt, TrailerField::ReferenceSize, 9),
          std::nullopt},
         {"ReferenceSizeSixteen", withTrailerField(receipt, TrailerField::ReferenceSize, 16),
          std::nullopt},
@@ -251,18 +255,23 @@ TEST(BinaryPropertyList, DecodesTextsToUtf8KeepingNul)
         EXPECT_EQ(packageVersion(bytes), expected);
 }
 
-TEST(BinaryPropertyList, ReadsWideReferencesAndOffsets)
+// Any width from one byte to eight is valid for references and for offsets. One-byte offsets
+// cannot reach into this file of 200 objects; the small files of the other tests have them.
+TEST(BinaryPropertyList, ReadsReferencesAndOffsetsOfEveryWidth)
 {
-    for (const unsigned referenceSize : {1u, 2u, 4u, 8u}) {
-        BinaryWriter writer(referenceSize);
-        std::vector<std::uint64_t> filler;
-        for (int i = 0; i < 200; ++i)
-            filler.push_back(writer.ascii("filler " + std::to_string(i)));
-        const auto list = writer.array(filler);
-        const auto version = writer.ascii("10.2.1");
-        const auto bytes =
-            writer.bytes(writer.entries({{"Filler", list}, {"PackageVersion", version}}));
-        EXPECT_EQ(packageVersion(bytes), "10.2.1") << referenceSize;
+    for (unsigned referenceSize = 1; referenceSize <= 8; ++referenceSize) {
+        for (unsigned offsetSize = 2; offsetSize <= 8; ++offsetSize) {
+            BinaryWriter writer(referenceSize, offsetSize);
+            std::vector<std::uint64_t> filler;
+            for (int i = 0; i < 200; ++i)
+                filler.push_back(writer.ascii("filler " + std::to_string(i)));
+            const auto list = writer.array(filler);
+            const auto version = writer.ascii("10.2.1");
+            const auto bytes =
+                writer.bytes(writer.entries({{"Filler", list}, {"PackageVersion", version}}));
+            EXPECT_EQ(packageVersion(bytes), "10.2.1")
+                << "references of " << referenceSize << " bytes, offsets of " << offsetSize;
+        }
     }
 }
 
