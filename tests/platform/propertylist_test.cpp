@@ -214,6 +214,22 @@ std::vector<BinaryCase> binaryCases()
          binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"a\xD83D"); }), std::nullopt},
         {"SurrogatesReversed",
          binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"\xDC1B\xD83D"); }), std::nullopt},
+        {"Utf16Key",
+         [] {
+             BinaryWriter w;
+             return w.bytes(w.dictionary({{w.utf16(u"PackageVersion"), w.ascii("10.2.1")}}));
+         }(),
+         "10.2.1"},
+        {"SharedKeyBeforeTheVersion",
+         [] {
+             BinaryWriter w;
+             const auto shared = w.utf16(u"Package\u00E9");
+             const auto other = w.ascii("x");
+             return w.bytes(w.dictionary({{w.ascii("PackageVersion"), w.ascii("10.2.1")},
+                                          {shared, other},
+                                          {shared, other}}));
+         }(),
+         "10.2.1"},
         {"SharedObjectsValid", binaryReceiptWith([](BinaryWriter &w) {
              const auto shared = w.ascii("shared");
              return w.array({shared, shared, w.array({shared})});
