@@ -20,8 +20,8 @@ namespace {
 
 // The deepest nesting of arrays and dictionaries read, the top dictionary counted, in every
 // encoding alike. Real property lists are a few levels deep; 1024 leaves twice the 512 levels
-// that any reader must take, and keeps libplist's recursive freeing of an XML tree far from the
-// stack's end.
+// that any reader must take. No reader recurses on the file's structure, so the bound guards
+// the readers' stacks of open containers, not the process's.
 constexpr std::size_t maximumNesting = 1024;
 
 enum class Encoding { Binary, Xml, OldStyle };

@@ -1,37 +1,45 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
-// A property list in the XML encoding, parsed by libplist only after one linear pass of our own
-// has made sure that the document is one that libplist reads correctly and safely: well-formed
-// UTF-8 XML without NUL, with no entity beyond the five predefined ones, no character reference
-// outside XML's characters, nesting within the bound, dictionaries of paired keys and values
-// within a bound on their size, and every element closed.
+// A property list in the XML encoding, read in one linear pass of our own that accepts only
+// well-formed UTF-8 XML without NUL, with no entity beyond the five predefined ones, no character
+// reference outside XML's characters, nesting within the bound, dictionaries of paired keys and
+// values, scalars whose contents are valid, and every element closed. Of the whole tree only the
+// entries of the top dictionary are kept: each key, and its text when its value is a text.
 class XmlPropertyList {
 public:
-    // Nothing unless the whole document passes that pass and parses, and its top level is a
-    // dictionary. A leading UTF-8 byte-order mark is allowed.
+    // Nothing unless the whole document passes that pass and its top level is a dictionary. A
+    // leading UTF-8 byte-order mark is allowed.
     static std::optional<XmlPropertyList> fromBytes(std::string_view bytes,
                                                     std::size_t maximumNesting);
 
     // The text under the key in the top dictionary; the last entry wins when a key repeats.
     std::optional<std::string> stringForKey(std::string_view key) const;
 
-private:
-    struct PlistFree {
-        void operator()(void *node) const;
+    // One entry of the top dictionary: its key's decoded text at `at` in the texts, followed by
+    // its value's when the value is a text. A document is at most 4 GiB and its decoded texts are
+    // never longer than their markup, so 32 bits hold every position.
+    struct Entry {
+        std::uint32_t at = 0;
+        std::uint32_t keyLength = 0;
+        std::uint32_t valueLength = notAText;
+
+        static constexpr std::uint32_t notAText = UINT32_MAX;
     };
-    using Node = std::unique_ptr<void, PlistFree>;
 
-    explicit XmlPropertyList(Node top);
+private:
+    XmlPropertyList(std::string texts, std::vector<Entry> entries);
 
-    Node top_;
+    std::string texts_;
+    std::vector<Entry> entries_;
 };
 
 } // namespace platform
