@@ -258,8 +258,6 @@ std::optional<std::string_view> documentAsUtf8(std::string_view bytes, std::stri
     // The XML reader skips a mark of its own, so a second one would pass as none.
     if (!document || document->starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
-    if (const auto span = declaredEncoding(*document))
-        document->replace(span->begin, span->length, "UTF-8");
     storage = std::move(*document);
     return storage;
 }

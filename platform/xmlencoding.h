@@ -12,8 +12,9 @@ namespace platform::xml {
 // read in the encoding that the mark (or the first bytes' pattern of UTF-16) implies.
 bool startsWithMarkup(std::string_view bytes);
 
-// The document in UTF-8, without a byte-order mark, and with a declaration that names UTF-8 if
-// it has one: the bytes themselves when they are that already, else a decoding kept in storage.
+// The document in UTF-8, without a byte-order mark: the bytes themselves when they are that
+// already, else a decoding kept in storage. Its declaration stays as written, naming the
+// encoding it came in; the XML reader takes no encoding from it.
 // Nothing when the encoding named is one we cannot read, when the declaration contradicts the
 // byte-order mark, or when a byte is no character of the encoding.
 std::optional<std::string_view> documentAsUtf8(std::string_view bytes, std::string &storage);
