@@ -10,8 +10,8 @@
 // ROW      only the rows of the constructs or encodings named (all by default)
 
 #include "measure.h"
-#include "platform/propertylist.h"
 #include "plistwriter.h"
+#include "propertylist.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -101,6 +101,54 @@ std::string xmlAttributes(std::size_t size)
         attributes += " a" + std::to_string(index) + "=\"x &amp; y\"";
     return "<plist" + attributes +
            "><dict><key>PackageVersion</key><string>10.2.1</string></dict></plist>\n";
+}
+
+// The receipt's XML with each character written as UTF-16, so that the decoding comes first.
+std::string utf16LittleEndian(std::string_view ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + ascii.size() * 2);
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::string oldStyleReceipt(std::string_view otherEntries)
+{
+    return "{\n\tPackageVersion = \"10.2.1\";\n" + std::string(otherEntries) + "}\n";
+}
+
+// A receipt whose other entry's value opens with `open`, holds the piece repeated to the size
+// and ends with `close`.
+std::string oldStyleReceiptWithValue(std::string_view open, std::string_view piece,
+                                     std::string_view close, std::size_t size)
+{
+    return oldStyleReceipt("\tOther = " + std::string(open) +
+                           repeated(piece, timesToFill(size, piece)) + std::string(close) + ";\n");
+}
+
+std::string oldStyleReceiptWithEntries(std::string_view piece, std::size_t size)
+{
+    return oldStyleReceipt(repeated(piece, timesToFill(size, piece)));
+}
+
+std::string oldStyleNumberedEntries(std::size_t size, std::string_view value)
+{
+    std::string entries;
+    entries.reserve(size + 64);
+    for (std::size_t index = 0; entries.size() < size; ++index)
+        entries += "k" + std::to_string(index) + " = " + std::string(value) + ";\n";
+    return entries;
+}
+
+// One array element nested close to the bound, and its comma.
+std::string oldStyleNestedBlock(std::string_view open, std::string_view innermost,
+                                std::string_view close)
+{
+    constexpr std::size_t depth = 1000;
+    return repeated(open, depth) + std::string(innermost) + repeated(close, depth) + ",";
 }
 
 std::string binaryReceipt(const std::function<std::uint64_t(BinaryWriter &)> &other,
@@ -246,6 +294,17 @@ std::vector<Construct> constructs()
          }},
         {"document-type", "XML", xmlDocumentType},
         {"attributes", "XML", xmlAttributes},
+        {"utf16-text", "XML",
+         [](std::size_t size) {
+             std::string receipt = xmlReceiptWithValue("string", "0123456789abcdef", size / 2);
+             receipt.replace(receipt.find("UTF-8"), 5, "UTF-16");
+             return utf16LittleEndian(receipt);
+         }},
+        {"latin1-text", "XML",
+         [](std::size_t size) {
+             return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                    xmlReceiptWithValue("string", "caf\xE9 cr\xE8me ", size).substr(38);
+         }},
         {"keys", "binary", binaryManyKeys},
         {"shared-key", "binary", binarySharedKey},
         {"long-string", "binary",
@@ -289,6 +348,82 @@ std::vector<Construct> constructs()
          [](std::size_t size) {
              return binaryReceipt(
                  [size](BinaryWriter &w) { return manySmallStrings(w, size / 12); }, 7);
+         }},
+        {"escapes", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("\"", "\\n\\\"\\t\\\\", "\"", size);
+         }},
+        {"unicode-escapes", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("\"", "\\U00e9\\Ud83d\\Ude00", "\"", size);
+         }},
+        {"octal-escapes", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("\"", "\\101\\7\\011", "\"", size);
+         }},
+        {"line-comments", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithEntries("// a comment\n", size);
+         }},
+        {"comments", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithEntries("/* a comment */\n", size);
+         }},
+        {"keys", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceipt(oldStyleNumberedEntries(size, "v"));
+         }},
+        {"duplicate-keys", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithEntries("Other = \"v\";\n", size);
+         }},
+        {"keys-alone", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithEntries("Other;", size);
+         }},
+        {"values", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("(", "\"v\", ", ")", size);
+         }},
+        {"nesting", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("(", oldStyleNestedBlock("(", "", ")"), ")", size);
+         }},
+        {"nested-dictionaries", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("(", oldStyleNestedBlock("{k=", "v", ";}"), ")", size);
+         }},
+        {"long-string", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("\"", "0123456789abcdef", "\"", size);
+         }},
+        {"long-unquoted-string", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("", "0123456789abcdef", "", size);
+         }},
+        {"data", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("<", "0fbd777f 1c2735ae ", ">", size);
+         }},
+        {"whitespace", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithEntries(" \t\r\n", size);
+         }},
+        {"utf16-text", "old-style",
+         [](std::size_t size) {
+             return utf16LittleEndian(
+                 oldStyleReceiptWithValue("\"", "0123456789abcdef", "\"", size / 2));
+         }},
+        {"keys", "strings",
+         [](std::size_t size) {
+             return "\"PackageVersion\" = \"10.2.1\";\n" +
+                    oldStyleNumberedEntries(size, "\"a localised text\"");
+         }},
+        {"comments", "strings",
+         [](std::size_t size) {
+             return "\"PackageVersion\" = \"10.2.1\";\n" +
+                    repeated("/* a translator's note */\n\"k\" = \"v\";\n",
+                             timesToFill(size, "/* a translator's note */\n\"k\" = \"v\";\n"));
          }},
     };
 }
