@@ -3,17 +3,12 @@
 #include "text.h"
 #include "textencoding.h"
 
-#include <functional>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-// Called for every entry of the top dictionary, in file order, with the entry's text or null
-// when its value is no text.
-using EntryVisitor = std::function<void(std::string_view key, const std::string *text)>;
 
 constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
@@ -89,15 +84,21 @@ std::optional<std::string> textOf(std::string_view bytes)
 
 // One pass over the whole text with an explicit stack of the open containers, so that neither
 // the depth nor the size of the file reaches the call stack. Every step moves forward, and every
-// search for a terminator starts where the last one ended, so the pass is linear.
+// search for a terminator starts where the last one ended, so the pass is linear. A pass that
+// seeks a key decodes only the top dictionary's keys and the values stored under that key; one
+// that seeks none only checks the text.
 class Reader {
 public:
-    Reader(std::string_view text, std::size_t maximumNesting, const EntryVisitor &visit)
+    Reader(std::string_view text, std::size_t maximumNesting,
+           std::optional<std::string_view> sought = std::nullopt)
         : text_(text)
         , maximumNesting_(maximumNesting)
-        , visit_(visit)
+        , sought_(sought)
     {
     }
+
+    // The text under the sought key after a pass; the last entry wins when a key repeats.
+    const std::optional<std::string> &found() const { return found_; }
 
     // A text that opens with a brace is one dictionary; any other is read in the strings form,
     // which also holds an empty text. A text of another single value (an array, data, a lone
@@ -169,6 +170,7 @@ private:
         }
         if (frame.braced && current() == '}')
             return closeContainer();
+        keeping_ = sought_ && inTopDictionary();
         std::string &key = inTopDictionary() ? topKey_ : scratch_;
         if (!string(key))
             return false;
@@ -189,8 +191,7 @@ private:
         if (current() != ';')
             return false;
         ++position_;
-        if (inTopDictionary() && visit_)
-            visit_(topKey_, &topKey_);
+        entryDone(&topKey_);
         frame.step = Step::KeyOrEnd;
         return true;
     }
@@ -217,6 +218,7 @@ private:
             valueDone(nullptr);
             return true;
         }
+        keeping_ = isSoughtEntry();
         if (!string(scratch_))
             return false;
         valueDone(&scratch_);
@@ -249,9 +251,31 @@ private:
             parent.step = Step::CommaOrEnd;
             return;
         }
-        if (inTopDictionary() && visit_)
-            visit_(topKey_, text);
+        entryDone(text);
         parent.step = Step::Semicolon;
+    }
+
+    bool isSoughtEntry() const { return sought_ && inTopDictionary() && topKey_ == *sought_; }
+
+    // Called where a pair of the top dictionary ends, with its text or null when its value is
+    // no text.
+    void entryDone(const std::string *text)
+    {
+        if (!isSoughtEntry())
+            return;
+        found_ = text ? std::optional<std::string>(*text) : std::nullopt;
+    }
+
+    void keep(std::string &out, std::string_view piece) const
+    {
+        if (keeping_)
+            out.append(piece);
+    }
+
+    void keepCharacter(std::string &out, char32_t character) const
+    {
+        if (keeping_)
+            text::appendUtf8(out, character);
     }
 
     // Blanks and comments, wherever blanks may stand; false on a comment that never ends.
@@ -285,26 +309,35 @@ private:
         const std::size_t start = position_;
         while (!atEnd() && isUnquotedCharacter(current()))
             ++position_;
-        out.assign(text_.substr(start, position_ - start));
+        out.clear();
+        keep(out, text_.substr(start, position_ - start));
         return position_ > start;
     }
 
+    // The closing quote is searched for once, and again only after an escape has taken the
+    // quote found; backslashes only up to it. Each search thus ends where its successor starts,
+    // so a long run of escapes costs its length, and an unclosed string one pass.
     bool quoted(std::string &out)
     {
         const char quote = current();
-        const std::string_view stops = quote == '"' ? "\"\\" : "'\\";
         out.clear();
         ++position_;
+        std::size_t closing = text_.find(quote, position_);
         for (;;) {
-            const std::size_t stop = text_.find_first_of(stops, position_);
-            if (stop == std::string_view::npos)
+            if (closing == std::string_view::npos)
                 return false;
-            out.append(text_.substr(position_, stop - position_));
-            position_ = stop + 1;
-            if (text_[stop] == quote)
+            const std::size_t backslash = text_.substr(0, closing).find('\\', position_);
+            if (backslash == std::string_view::npos) {
+                keep(out, text_.substr(position_, closing - position_));
+                position_ = closing + 1;
                 return true;
+            }
+            keep(out, text_.substr(position_, backslash - position_));
+            position_ = backslash + 1;
             if (!escape(out))
                 return false;
+            if (position_ > closing)
+                closing = text_.find(quote, position_);
         }
     }
 
@@ -321,7 +354,7 @@ private:
         const auto control = controlEscape(c);
         if (!control)
             return false;
-        out += *control;
+        keepCharacter(out, static_cast<unsigned char>(*control));
         return true;
     }
 
@@ -349,7 +382,7 @@ private:
         if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF))
             return false;
         if (*unit < 0xD800 || *unit > 0xDBFF) {
-            text::appendUtf8(out, *unit);
+            keepCharacter(out, *unit);
             return true;
         }
         if (!text_.substr(position_).starts_with("\\U"))
@@ -358,7 +391,7 @@ private:
         const auto low = utf16Unit();
         if (!low || *low < 0xDC00 || *low > 0xDFFF)
             return false;
-        text::appendUtf8(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+        keepCharacter(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
         return true;
     }
 
@@ -374,7 +407,7 @@ private:
         }
         if (value > 127)
             return false;
-        out += static_cast<char>(value);
+        keepCharacter(out, value);
         return true;
     }
 
@@ -402,7 +435,9 @@ private:
 
     std::string_view text_;
     std::size_t maximumNesting_;
-    const EntryVisitor &visit_;
+    std::optional<std::string_view> sought_;
+    bool keeping_ = false;
+    std::optional<std::string> found_;
     std::size_t position_ = 0;
     std::vector<Frame> open_;
     std::string topKey_;
@@ -417,8 +452,7 @@ std::optional<OldStylePropertyList> OldStylePropertyList::fromBytes(std::string_
     auto text = textOf(bytes);
     if (!text)
         return std::nullopt;
-    const EntryVisitor none;
-    if (!Reader(*text, maximumNesting, none).run())
+    if (!Reader(*text, maximumNesting).run())
         return std::nullopt;
     return OldStylePropertyList(std::move(*text), maximumNesting);
 }
@@ -431,15 +465,9 @@ OldStylePropertyList::OldStylePropertyList(std::string text, std::size_t maximum
 
 std::optional<std::string> OldStylePropertyList::stringForKey(std::string_view key) const
 {
-    std::optional<std::string> found;
-    const EntryVisitor remember = [key, &found](std::string_view entryKey,
-                                                const std::string *text) {
-        if (entryKey != key)
-            return;
-        found = text ? std::optional<std::string>(*text) : std::nullopt;
-    };
-    Reader(text_, maximumNesting_, remember).run();
-    return found;
+    Reader reader(text_, maximumNesting_, key);
+    reader.run();
+    return reader.found();
 }
 
 } // namespace platform
