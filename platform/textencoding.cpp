@@ -107,7 +107,9 @@ std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian)
     if (bytes.size() % 2 != 0)
         return std::nullopt;
     std::string text;
-    text.reserve(bytes.size());
+    // Room for the widest case, three bytes of UTF-8 for every unit; pages never written to
+    // take no memory.
+    text.reserve(bytes.size() / 2 * 3);
     for (std::size_t at = 0; at < bytes.size(); at += 2) {
         char32_t character = unitAt(bytes, at, 2, bigEndian);
         if (isHighSurrogate(character) && at + 2 < bytes.size()) {

@@ -1,5 +1,6 @@
 #include "xmlencoding.h"
 
+#include "text.h"
 #include "textencoding.h"
 
 #include <algorithm>
@@ -252,8 +253,11 @@ bool startsWithMarkup(std::string_view bytes)
 
 std::optional<std::string_view> documentAsUtf8(std::string_view bytes, std::string &storage)
 {
-    if (!markOf(bytes) && namesUtf8(bytes))
+    if (!markOf(bytes) && namesUtf8(bytes)) {
+        if (!text::isValidUtf8(bytes))
+            return std::nullopt;
         return bytes;
+    }
     auto document = decoded(bytes);
     // The XML reader skips a mark of its own, so a second one would pass as none.
     if (!document || document->starts_with("\xEF\xBB\xBF"))

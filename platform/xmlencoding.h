@@ -15,8 +15,9 @@ bool startsWithMarkup(std::string_view bytes);
 // The document in UTF-8, without a byte-order mark: the bytes themselves when they are that
 // already, else a decoding kept in storage. Its declaration stays as written, naming the
 // encoding it came in; the XML reader takes no encoding from it.
-// Nothing when the encoding named is one we cannot read, when the declaration contradicts the
-// byte-order mark, or when a byte is no character of the encoding.
+// Whatever it returns is valid UTF-8, checked here or made so by the decoding, so that no later
+// pass checks it again. Nothing when the encoding named is one we cannot read, when the declaration
+// contradicts the byte-order mark, or when a byte is no character of the encoding.
 std::optional<std::string_view> documentAsUtf8(std::string_view bytes, std::string &storage);
 
 } // namespace platform::xml

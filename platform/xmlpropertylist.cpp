@@ -585,7 +585,7 @@ private:
 bool isAcceptableDocument(std::string_view document)
 {
     return document.size() <= std::numeric_limits<std::uint32_t>::max() &&
-           document.find('\0') == std::string_view::npos && text::isValidUtf8(document);
+           document.find('\0') == std::string_view::npos;
 }
 
 } // namespace

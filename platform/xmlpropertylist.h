@@ -10,14 +10,15 @@
 namespace platform {
 
 // A property list in the XML encoding, read in one linear pass of our own that accepts only
-// well-formed UTF-8 XML without NUL, with no entity beyond the five predefined ones, no character
+// well-formed XML without NUL, with no entity beyond the five predefined ones, no character
 // reference outside XML's characters, nesting within the bound, dictionaries of paired keys and
 // values, scalars whose contents are valid, and every element closed. Of the whole tree only the
 // entries of the top dictionary are kept: each key, and its text when its value is a text.
 class XmlPropertyList {
 public:
-    // Nothing unless the whole document passes that pass and its top level is a dictionary. A
-    // leading UTF-8 byte-order mark is allowed.
+    // Nothing unless the whole document passes that pass and its top level is a dictionary. The
+    // bytes must be valid UTF-8 already (xml::documentAsUtf8 gives them so); a leading
+    // byte-order mark is allowed.
     static std::optional<XmlPropertyList> fromBytes(std::string_view bytes,
                                                     std::size_t maximumNesting);
 
