@@ -633,13 +633,16 @@ TEST(XmlPropertyList, NeverReadsAnExternalEntity)
     std::filesystem::remove(secret);
 }
 
-// Every prefix of a valid file is a broken file, up to the end of its last tag.
+// Every prefix of a valid file is a broken file, up to the end of its last tag or brace.
 TEST(PropertyListTruncation, NoPrefixOfAFileIsRead)
 {
-    for (const std::string name : {"receipt.xml", "receipt.bplist"}) {
+    for (const std::string name : {"receipt.xml", "receipt.bplist", "receipt.oldstyle.plist"}) {
         const std::string whole = fixture(name);
-        const bool isXml = name.ends_with(".xml");
-        const std::size_t complete = isXml ? whole.rfind("</plist>") + 8 : whole.size();
+        std::size_t complete = whole.size();
+        if (name.ends_with(".xml"))
+            complete = whole.rfind("</plist>") + 8;
+        if (name.ends_with(".oldstyle.plist"))
+            complete = whole.rfind('}') + 1;
         for (std::size_t length = 0; length < whole.size(); ++length) {
             SCOPED_TRACE(testing::Message() << name << " cut at " << length);
             const auto read = packageVersion(std::string_view(whole).substr(0, length));
@@ -737,21 +740,19 @@ TEST(PropertyListTopLevel, OnlyADictionaryIsADictionary)
 }
 
 // A repeated key resolves as successive inserts would: the last entry wins, whatever it holds.
-TEST(PropertyListDuplicateKeys, TheLastEntryWinsInBothEncodings)
+TEST(PropertyListDuplicateKeys, TheLastEntryWinsInEveryEncoding)
 {
     struct Entry {
         std::string xml;
         std::function<std::uint64_t(BinaryWriter &)> binary;
+        std::string oldStyle;
     };
-    const Entry first{"<string>first</string>", [](BinaryWriter &w) {
-                          return w.ascii("first");
-                      }};
-    const Entry last{"<string>last</string>", [](BinaryWriter &w) {
-                         return w.ascii("last");
-                     }};
-    const Entry number{"<integer>7</integer>", [](BinaryWriter &w) {
-                           return w.integer(7);
-                       }};
+    const Entry first{"<string>first</string>", [](BinaryWriter &w) { return w.ascii("first"); },
+                      "first"};
+    const Entry last{"<string>last</string>", [](BinaryWriter &w) { return w.ascii("last"); },
+                     "\"last\""};
+    const Entry number{"<integer>7</integer>", [](BinaryWriter &w) { return w.integer(7); },
+                       "<07>"};
     const std::vector<std::pair<std::vector<Entry>, std::optional<std::string>>> cases = {
         {{first, last}, "last"},
         {{first, number}, std::nullopt},
@@ -760,15 +761,19 @@ TEST(PropertyListDuplicateKeys, TheLastEntryWinsInBothEncodings)
     };
     for (const auto &[entries, expected] : cases) {
         std::string xml;
+        std::string oldStyle;
         BinaryWriter writer;
         std::vector<std::pair<std::string, std::uint64_t>> binaryEntries;
         for (const auto &entry : entries) {
             xml += "<key>PackageVersion</key>" + entry.xml;
+            oldStyle += "PackageVersion = " + entry.oldStyle + ";\n";
             binaryEntries.emplace_back("PackageVersion", entry.binary(writer));
         }
         SCOPED_TRACE(xml);
         EXPECT_EQ(packageVersion(xmlPlist("<dict>" + xml + "</dict>")), expected);
         EXPECT_EQ(packageVersion(writer.bytes(writer.entries(binaryEntries))), expected);
+        EXPECT_EQ(packageVersion("{\n" + oldStyle + "}\n"), expected);
+        EXPECT_EQ(packageVersion(oldStyle), expected) << "in the strings form";
     }
 }
 
