@@ -29,8 +29,44 @@ set(SIERRA_INFO_PLIST ${PROJECT_BINARY_DIR}/packaging/Info.plist)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/macos/Info.plist.in ${SIERRA_INFO_PLIST} @ONLY)
 
 set(SIERRA_DESKTOP_ENTRY ${PROJECT_SOURCE_DIR}/packaging/linux/sierra-readiness.desktop)
+
+# AppStream takes nothing but web addresses for screenshots, and the project publishes its own
+# nowhere; so the metainfo lists the window's screenshots, one per verdict, only when whoever
+# publishes docs/ names the folder that holds them.
+set(SIERRA_SCREENSHOT_BASE_URL "" CACHE STRING
+    "Web address of the published docs/ folder with the window's screenshots; empty lists none")
+
+function(sierra_metainfo_screenshots output base_url)
+    set(names up-to-date ready not-ready unsupported)
+    set(captions
+        "A Mac that is up to date with macOS Sierra"
+        "A Mac that is ready for the upgrade to macOS Sierra"
+        "A Mac that is not ready for the upgrade to macOS Sierra"
+        "A Mac whose system cannot be upgraded to macOS Sierra")
+    set(xml "  <screenshots>\n")
+    set(type " type=\"default\"")
+    foreach(name caption IN ZIP_LISTS names captions)
+        string(APPEND xml
+            "    <screenshot${type}>\n"
+            "      <caption>${caption}</caption>\n"
+            "      <image>${base_url}/screenshot-${name}.png</image>\n"
+            "    </screenshot>\n")
+        set(type "")
+    endforeach()
+    string(APPEND xml "  </screenshots>\n")
+    set(${output} "${xml}" PARENT_SCOPE)
+endfunction()
+
+function(sierra_configure_metainfo output screenshot_base_url)
+    set(SIERRA_METAINFO_SCREENSHOTS "")
+    if(screenshot_base_url)
+        sierra_metainfo_screenshots(SIERRA_METAINFO_SCREENSHOTS "${screenshot_base_url}")
+    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/metainfo.xml.in ${output} @ONLY)
+endfunction()
+
 set(SIERRA_METAINFO ${PROJECT_BINARY_DIR}/packaging/${SIERRA_APPLICATION_ID}.metainfo.xml)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/metainfo.xml.in ${SIERRA_METAINFO} @ONLY)
+sierra_configure_metainfo(${SIERRA_METAINFO} "${SIERRA_SCREENSHOT_BASE_URL}")
 
 function(sierra_add_bundle_icon target)
     find_program(SIERRA_RSVG_CONVERT rsvg-convert)
@@ -75,3 +111,4 @@ install(TARGETS sierra-readiness RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${SIERRA_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${SIERRA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${SIERRA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
