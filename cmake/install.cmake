@@ -112,3 +112,22 @@ install(FILES ${SIERRA_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/appli
 install(FILES ${SIERRA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${SIERRA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# Debian wants manual pages and changelogs compressed at the highest level, without the source's
+# name and time stamp, so that two builds of one release give identical files.
+find_program(SIERRA_GZIP gzip REQUIRED)
+function(sierra_add_compressed target source compressed)
+    string(REGEX REPLACE "\\.gz$" "" staged ${compressed})
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${staged}
+        COMMAND ${SIERRA_GZIP} -9nf ${staged}
+        DEPENDS ${source}
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${compressed})
+endfunction()
+
+set(SIERRA_MANUAL_PAGE ${PROJECT_BINARY_DIR}/packaging/sierra-readiness.1)
+configure_file(${PROJECT_SOURCE_DIR}/docs/sierra-readiness.1.in ${SIERRA_MANUAL_PAGE} @ONLY)
+sierra_add_compressed(sierra_manual_page ${SIERRA_MANUAL_PAGE}
+    ${PROJECT_BINARY_DIR}/packaging/man1/sierra-readiness.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/man1/sierra-readiness.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
