@@ -96,7 +96,7 @@ check_removed() {
 [ "$(id -u)" -eq 0 ] || fail "run as root: it installs and removes a system package"
 is_installed && fail "$package is already installed; remove it first, this test installs its own"
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh run test
 build_package
 echo "== installing $deb"
 trap remove_if_installed EXIT
