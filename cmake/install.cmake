@@ -30,11 +30,10 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/macos/Info.plist.in ${SIERRA_INFO
 
 set(SIERRA_DESKTOP_ENTRY ${PROJECT_SOURCE_DIR}/packaging/linux/sierra-readiness.desktop)
 
-# AppStream takes nothing but web addresses for screenshots, and the project publishes its own
+# AppStream takes nothing but web addresses for screenshots, and the project publishes its files
 # nowhere; so the metainfo lists the window's screenshots, one per verdict, only when whoever
-# publishes docs/ names the folder that holds them.
-set(SIERRA_SCREENSHOT_BASE_URL "" CACHE STRING
-    "Web address of the published docs/ folder with the window's screenshots; empty lists none")
+# publishes the repository names the address its files are served from. The images are the very
+# files of docs/screenshots/ that the screenshot script refreshes and the README shows.
 
 function(sierra_metainfo_screenshots output base_url)
     set(names up-to-date ready not-ready unsupported)
@@ -49,7 +48,7 @@ function(sierra_metainfo_screenshots output base_url)
         string(APPEND xml
             "    <screenshot${type}>\n"
             "      <caption>${caption}</caption>\n"
-            "      <image>${base_url}/screenshot-${name}.png</image>\n"
+            "      <image>${base_url}/docs/screenshots/${name}.png</image>\n"
             "    </screenshot>\n")
         set(type "")
     endforeach()

@@ -7,3 +7,7 @@ option(SIERRA_BENCHMARKS "Build the benchmark programs under tests/benchmarks" O
 # A build for measuring launches only, never the shipped binary: the application prints one
 # line at the first paint of its window and quits. Nothing is read at run time to turn it on.
 option(SIERRA_REPORT_FIRST_PAINT "Build the application to report its first paint and quit" OFF)
+# AppStream lists screenshots only by web address: where the repository's files are served from,
+# e.g. the raw files of its main branch; empty lists no screenshot in the metainfo.
+set(SIERRA_SCREENSHOT_BASE_URL "" CACHE STRING
+    "Web address the repository's files are served from, for the metainfo's screenshots")
