@@ -5,6 +5,11 @@ option(SIERRA_BENCHMARKS "Build the benchmark programs under tests/benchmarks" O
 # line at the first paint of its window and quits. Nothing is read at run time to turn it on.
 option(SIERRA_REPORT_FIRST_PAINT "Build the application to report its first paint and quit" OFF)
 
+# They measure the application and its window, which the core alone does not have.
+if(SIERRA_CORE_ONLY)
+    return()
+endif()
+
 if(SIERRA_REPORT_FIRST_PAINT)
     target_sources(sierra-readiness PRIVATE ${PROJECT_SOURCE_DIR}/app/firstpaint.cpp)
     target_include_directories(sierra-readiness PRIVATE ${PROJECT_SOURCE_DIR}/tests/benchmarks)

@@ -1,6 +1,8 @@
 # Everything the build takes from the system, found in one place.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Test)
-qt_standard_project_setup()
+if(NOT SIERRA_CORE_ONLY)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Test)
+    qt_standard_project_setup()
+endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(libplist REQUIRED IMPORTED_TARGET libplist-2.0)
