@@ -14,6 +14,5 @@ endif()
 add_compile_options(-stdlib=libc++)
 add_link_options(-stdlib=libc++)
 
-# Debian's GoogleTest library is built for libstdc++, so the tests build their own from the
-# source that comes with it.
+# The tests build GoogleTest from this source for libc++ (Debian's libgtest-dev brings it).
 set(SIERRA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for libc++")
