@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/applicationdelegate.h"
-#include "platform/atomicproperty.h"
-#include "platform/files.h"
-#include "platform/objects.h"
-#include "platform/statusfield.h"
+#include "applicationdelegate.h"
+#include "atomicproperty.h"
+#include "files.h"
+#include "objects.h"
+#include "statusfield.h"
 
 #include <memory>
 

@@ -13,6 +13,3 @@ endif()
 
 add_compile_options(-stdlib=libc++)
 add_link_options(-stdlib=libc++)
-
-# The tests build GoogleTest from this source for libc++ (Debian's libgtest-dev brings it).
-set(SIERRA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for libc++")

@@ -42,7 +42,7 @@ flags=(
     -nostdinc++ -isystem "$overrides" -isystem "$libcxx_headers" -isystem "$c_headers"
     # Headers are compiled alone as well, to check each on its own.
     -Wno-pragma-once-outside-header
-    -I .
+    -I app -I probes -I platform
 )
 read -r -a libplist_flags <<<"$(pkg-config --cflags libplist-2.0)"
 
