@@ -3,11 +3,17 @@
 #
 # For Apple's targets, libc++ marks each part of the library that a Mac gets only with a later
 # system as unavailable before it: std::filesystem (10.15), std::optional::value, std::get and
-# std::visit on variants and std::any_cast, which throw the exceptions of 10.13, std::to_chars
-# for floating point, std::shared_mutex (10.12), aligned new, std::uncaught_exceptions and
-# more. So each source of the core is compiled here, syntax only, against libc++'s headers for
-# a Mac with OS X 10.10, and clang refuses every use of them with its file and line. Nothing is
-# linked, so Linux's C headers can stand in for the Mac's.
+# std::visit on variants and std::any_cast, which throw the exceptions of 10.13,
+# std::shared_mutex and std::uncaught_exceptions (10.12), aligned new (10.14), waiting on an
+# atomic (11), std::to_chars for floating point, std::format and std::pmr (13 and 14); it has
+# no atomic shared pointer at all. So each source of the core is compiled here, syntax only,
+# against libc++'s headers for a Mac with OS X 10.10, and clang refuses every use of them with
+# its file and line. Nothing is linked, so Linux's C headers can stand in for the Mac's.
+#
+# The core is found by folder, so that what is added to it later is checked too: the delegate
+# in app/, everything in probes/, and platform/ without its toolkits, which live in folders of
+# their own. Each sample in tests/data/macos-10.10 uses one of those parts and must be refused
+# first, so that the check cannot pass because the markings are off.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,31 +51,25 @@ flags=(
     -I app -I probes -I platform
 )
 read -r -a libplist_flags <<<"$(pkg-config --cflags libplist-2.0)"
+# The flags go to clang through a file, so that xargs can compile the sources side by side.
+printf '%s\n' "${flags[@]}" "${libplist_flags[@]}" >"$overrides/flags"
+jobs=$(nproc)
 
-# The core: the delegate, the probes and the platform's services without the window toolkit.
 shopt -s nullglob
-sources=(
-    app/appdelegate*.h app/appdelegate*.cpp
-    probes/*.h probes/*.cpp
-    platform/objects.h platform/statusfield.h platform/applicationdelegate.h
-    platform/atomicproperty.h
-    platform/files.h platform/files.cpp
-    platform/text.h platform/text.cpp
-    platform/casefolding.h platform/casefolding.cpp
-    platform/propertylist.h platform/propertylist.cpp
-    platform/binarypropertylist.h platform/binarypropertylist.cpp
-    platform/xmlpropertylist.h platform/xmlpropertylist.cpp
-)
+samples=(tests/data/macos-10.10/*.cpp)
+core=(app/appdelegate.h app/appdelegate.cpp probes/*.h probes/*.cpp platform/*.h platform/*.cpp)
 
-failed=0
-for source in "${sources[@]}"; do
-    if ! clang++ "${flags[@]}" "${libplist_flags[@]}" -x c++ "$source"; then
-        failed=$((failed + 1))
-    fi
-done
-
-if ((failed > 0)); then
-    echo "$failed of ${#sources[@]} sources of the core need more than OS X 10.10 offers" >&2
+accepted=$(printf '%s\0' "${samples[@]}" | xargs -0 -n 1 -P "$jobs" sh -c \
+    'clang++ "@$0" -x c++ "$1" 2>/dev/null && echo "  $1"; true' "$overrides/flags")
+if [[ -n $accepted ]]; then
+    echo "These uses of what OS X 10.10 lacks were not refused, so the check sees nothing:" >&2
+    echo "$accepted" >&2
     exit 1
 fi
-echo "All ${#sources[@]} sources of the core build for OS X 10.10"
+
+if ! printf '%s\0' "${core[@]}" | xargs -0 -n 1 -P "$jobs" clang++ "@$overrides/flags" -x c++; then
+    echo "The core needs more than OS X 10.10 offers: see clang's errors above" >&2
+    exit 1
+fi
+echo "All ${#core[@]} sources of the core build for OS X 10.10," \
+    "and all ${#samples[@]} samples of what it lacks were refused"
