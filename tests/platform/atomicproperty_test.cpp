@@ -1,4 +1,4 @@
-#include "platform/atomicproperty.h"
+#include "atomicproperty.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
