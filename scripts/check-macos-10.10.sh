@@ -59,6 +59,7 @@ shopt -s nullglob
 samples=(tests/data/macos-10.10/*.cpp)
 core=(app/appdelegate.h app/appdelegate.cpp probes/*.h probes/*.cpp platform/*.h platform/*.cpp)
 
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
 accepted=$(printf '%s\0' "${samples[@]}" | xargs -0 -n 1 -P "$jobs" sh -c \
     'clang++ "@$0" -x c++ "$1" 2>/dev/null && echo "  $1"; true' "$overrides/flags")
 if [[ -n $accepted ]]; then

@@ -2,4 +2,7 @@
 struct alignas(64) CacheLine {
     char bytes[64];
 };
-CacheLine *make() { return new CacheLine(); }
+CacheLine *make()
+{
+    return new CacheLine();
+}
