@@ -11,3 +11,8 @@ option(SIERRA_REPORT_FIRST_PAINT "Build the application to report its first pain
 # e.g. the raw files of its main branch; empty lists no screenshot in the metainfo.
 set(SIERRA_SCREENSHOT_BASE_URL "" CACHE STRING
     "Web address the repository's files are served from, for the metainfo's screenshots")
+# The core is what runs on every toolkit: the delegate, the probes and the platform's services.
+option(SIERRA_CORE_ONLY "Build only the toolkit-free core and its tests, without Qt" OFF)
+option(SIERRA_LIBCXX "Build with clang's libc++, the C++ library of Apple's toolchain (needs SIERRA_CORE_ONLY: Qt here is built for libstdc++)" OFF)
+# A prebuilt GoogleTest is built for one C++ library, so a libc++ build compiles its own.
+set(SIERRA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for the tests of a SIERRA_LIBCXX build")

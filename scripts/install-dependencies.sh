@@ -14,17 +14,17 @@ run_packages=(
 
 test_packages=(
     libgtest-dev
-    # the second compiler with libFuzzer and the sanitizers' runtimes, and its own C++ library
-    clang libclang-rt-14-dev libc++-dev libc++abi-dev
-    # property-list fixtures and icons rendered from the SVG
-    libplist-utils librsvg2-bin
+    # the second compiler with libFuzzer and the sanitizers' runtimes
+    clang libclang-rt-14-dev
+    # the core against Apple's C++ library: libc++, and GoogleTest's source to build for it
+    libc++-dev libc++abi-dev googletest
+    # property-list fixtures
+    libplist-utils
     # the real window: display, accessibility bus, input and clipboard, private mounts
     xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib xdotool xclip
     bubblewrap util-linux
     # the Debian package: building, validating its files, lintian, the manual page
     dpkg-dev file desktop-file-utils appstream lintian man-db
-    # the build on GNUstep's implementation of the Apple frameworks
-    gobjc++ gnustep-make libgnustep-base-dev libgnustep-gui-dev gnustep-back0.29
 )
 
 usage() {
