@@ -94,13 +94,17 @@ expect_leaves_out "run, partly installed" qt6-base-dev g++
 # Everything installed: nothing is asked of apt, so a machine without the network still builds.
 all_run_packages=$(sed -n '/^run_packages=(/,/^)/p' "$script" | grep -v -e '=(' -e '^)' -e '#')
 run_script 0 "$(tr '\n' ' ' <<<"$all_run_packages")" run
-[ "$status" -eq 0 ] && [ -z "$calls" ] || fail "run, all installed: status $status, calls: $calls"
+if [ "$status" -ne 0 ] || [ -n "$calls" ]; then
+    fail "run, all installed: status $status, calls: $calls"
+fi
 
 run_script 1000 "" run
 grep -qx "sudo apt-get" <<<"$calls" || fail "not root: apt-get is not run through sudo"
 
 run_script 0 "" run tests
-[ "$status" -eq 2 ] && [ -z "$calls" ] || fail "misspelt set: status $status, calls: $calls"
+if [ "$status" -ne 2 ] || [ -n "$calls" ]; then
+    fail "misspelt set: status $status, calls: $calls"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install-dependencies.sh: every case passes"
