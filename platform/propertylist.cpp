@@ -38,6 +38,7 @@ Encoding encodingOf(std::string_view bytes)
     return Encoding::OldStyle;
 }
 
+// One read document behind the dictionary, whichever encoding it came in.
 template <typename Document> class DocumentStorage final : public Dictionary::Storage {
 public:
     explicit DocumentStorage(Document document)
