@@ -28,7 +28,7 @@
 #          X server of its own (scripts/with-xvfb.sh).
 # scaling  the property-list reading alone, in process: for each construct of each encoding, the
 #          median processor time of reading a receipt made mostly of it at 4 MiB divided by the
-#          time at 1 MiB; about 4 is linear. ROW: a construct (references, keys, nesting...) or
+#          time at 1 MiB; about 4 is linear, beside a copy of the file as the yardstick. ROW: a construct (references, keys, nesting...) or
 #          an encoding (XML, binary, old-style, strings). --quick: one run of each size.
 #
 # SIERRA_BENCH_BUILD names the build folder (default build-bench).

@@ -2,7 +2,8 @@
 // each row, a receipt of about N bytes made mostly of that construct is read at a small and at a
 // large size, and the median processor time at the large size is divided by the one at the
 // small size. With a large size four times the small one, about 4 is linear; anything well
-// above it grows faster than the file.
+// above it grows faster than the file. The first row copies a file of each size, as the yardstick
+// for what the caches and fresh pages add to a linear cost in the same run.
 //
 //   scaling_benchmark [--quick] [--runs N] [--small MIB] [--large MIB] [ROW...]
 //
@@ -449,13 +450,24 @@ Reading timedReading(const std::string &bytes)
     return {processorSeconds() - start, version == expectedVersion};
 }
 
-Reading medianReading(const Construct &construct, std::size_t size, int runs)
+// The yardstick: one copy of the file into a fresh string, which costs its length and no more,
+// yet on a real machine grows faster than the size once the file outgrows the caches. A
+// construct's ratio is linear when it is near 4 or near this one's.
+Reading timedCopy(const std::string &bytes)
 {
-    const std::string bytes = construct.make(size);
+    const double start = processorSeconds();
+    const std::string copy(bytes);
+    const bool read = copy.size() == bytes.size() && copy.back() == bytes.back();
+    return {processorSeconds() - start, read};
+}
+
+Reading medianReading(const std::string &bytes, int runs,
+                      const std::function<Reading(const std::string &)> &timed)
+{
     std::vector<double> seconds;
     bool read = true;
     for (int run = 0; run < runs; ++run) {
-        const Reading reading = timedReading(bytes);
+        const Reading reading = timed(bytes);
         seconds.push_back(reading.seconds);
         read = read && reading.read;
     }
@@ -514,6 +526,22 @@ std::size_t bytesOf(double mebibytes)
     return static_cast<std::size_t>(mebibytes * bench::mebibyte);
 }
 
+void printRow(const Construct &construct, const Options &options,
+              const std::function<Reading(const std::string &)> &timed)
+{
+    const Reading small =
+        medianReading(construct.make(bytesOf(options.smallMiB)), options.runs, timed);
+    const Reading large =
+        medianReading(construct.make(bytesOf(options.largeMiB)), options.runs, timed);
+    const std::string ratio = small.read && large.read
+                                  ? bench::formatted("%.2f", large.seconds / small.seconds)
+                                  : std::string("NOT READ");
+    std::printf("%-24s %-8s %12.2f %12.2f %8s\n", std::string(construct.name).c_str(),
+                std::string(construct.encoding).c_str(), small.seconds * 1e3, large.seconds * 1e3,
+                ratio.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -525,18 +553,13 @@ int main(int argc, char **argv)
                 options.largeMiB / options.smallMiB);
     std::printf("%-24s %-8s %12s %12s %8s\n", "construct", "encoding", "small ms", "large ms",
                 "ratio");
+    const Construct baseline{"copy-of-the-file", "baseline", [](std::size_t size) {
+                                 return std::string(size, 's');
+                             }};
+    printRow(baseline, options, timedCopy);
     for (const Construct &construct : constructs()) {
-        if (!isChosen(options, construct))
-            continue;
-        const Reading small = medianReading(construct, bytesOf(options.smallMiB), options.runs);
-        const Reading large = medianReading(construct, bytesOf(options.largeMiB), options.runs);
-        const std::string ratio = small.read && large.read
-                                      ? bench::formatted("%.2f", large.seconds / small.seconds)
-                                      : std::string("NOT READ");
-        std::printf("%-24s %-8s %12.2f %12.2f %8s\n", std::string(construct.name).c_str(),
-                    std::string(construct.encoding).c_str(), small.seconds * 1e3,
-                    large.seconds * 1e3, ratio.c_str());
-        std::fflush(stdout);
+        if (isChosen(options, construct))
+            printRow(construct, options, timedReading);
     }
     return 0;
 }
