@@ -87,7 +87,9 @@ char32_t unitAt(std::string_view bytes, std::size_t at, std::size_t width, bool 
 std::optional<std::string> fromSingleBytes(std::string_view bytes, const UpperHalf &upperHalf)
 {
     std::string text;
-    text.reserve(bytes.size());
+    // Room for the widest case, three bytes of UTF-8 for every byte (the euro sign, the dagger);
+    // pages never written to take no memory.
+    text.reserve(bytes.size() * 3);
     for (const char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
         if (value < 0x80) {
