@@ -69,36 +69,37 @@ std::optional<char> controlEscape(char c)
     }
 }
 
-// The text as UTF-8: UTF-16 after its byte-order mark, UTF-8 otherwise. Other legacy encodings
-// are not guessed at.
-std::optional<std::string> textOf(std::string_view bytes)
+// The text as UTF-8: UTF-16 after its byte-order mark, decoded into the storage; UTF-8
+// otherwise, read where it lies. Other legacy encodings are not guessed at.
+std::optional<std::string_view> textOf(std::string_view bytes, std::string &storage)
 {
+    std::optional<std::string> decoded;
     if (bytes.starts_with(utf16BigEndianMark))
-        return text::decodedAsUtf8(bytes.substr(2), text::Encoding::Utf16BigEndian);
-    if (bytes.starts_with(utf16LittleEndianMark))
-        return text::decodedAsUtf8(bytes.substr(2), text::Encoding::Utf16LittleEndian);
-    if (bytes.starts_with(utf8ByteOrderMark))
-        bytes.remove_prefix(utf8ByteOrderMark.size());
-    return text::decodedAsUtf8(bytes, text::Encoding::Utf8);
+        decoded = text::decodedAsUtf8(bytes.substr(2), text::Encoding::Utf16BigEndian);
+    else if (bytes.starts_with(utf16LittleEndianMark))
+        decoded = text::decodedAsUtf8(bytes.substr(2), text::Encoding::Utf16LittleEndian);
+    else if (text::isValidUtf8(bytes))
+        return bytes.starts_with(utf8ByteOrderMark) ? bytes.substr(utf8ByteOrderMark.size())
+                                                    : bytes;
+    if (!decoded)
+        return std::nullopt;
+    storage = std::move(*decoded);
+    return storage;
 }
 
 // One pass over the whole text with an explicit stack of the open containers, so that neither
 // the depth nor the size of the file reaches the call stack. Every step moves forward, and every
-// search for a terminator starts where the last one ended, so the pass is linear. A pass that
-// seeks a key decodes only the top dictionary's keys and the values stored under that key; one
-// that seeks none only checks the text.
+// search for a terminator starts where the last one ended, so the pass is linear. Only the top
+// dictionary's keys and text values are decoded and kept; everything deeper is only checked.
 class Reader {
 public:
-    Reader(std::string_view text, std::size_t maximumNesting,
-           std::optional<std::string_view> sought = std::nullopt)
+    Reader(std::string_view text, std::size_t maximumNesting)
         : text_(text)
         , maximumNesting_(maximumNesting)
-        , sought_(sought)
     {
     }
 
-    // The text under the sought key after a pass; the last entry wins when a key repeats.
-    const std::optional<std::string> &found() const { return found_; }
+    TopEntries takeEntries() { return std::move(entries_); }
 
     // A text that opens with a brace is one dictionary; any other is read in the strings form,
     // which also holds an empty text. A text of another single value (an array, data, a lone
@@ -170,9 +171,14 @@ private:
         }
         if (frame.braced && current() == '}')
             return closeContainer();
-        keeping_ = sought_ && inTopDictionary();
-        std::string &key = inTopDictionary() ? topKey_ : scratch_;
-        if (!string(key))
+        keeping_ = inTopDictionary();
+        if (keeping_)
+            entries_.beginKey();
+        const bool read = string();
+        if (keeping_)
+            entries_.endKey();
+        keeping_ = false;
+        if (!read)
             return false;
         frame.step = Step::EqualsOrSemicolon;
         return true;
@@ -191,7 +197,8 @@ private:
         if (current() != ';')
             return false;
         ++position_;
-        entryDone(&topKey_);
+        if (inTopDictionary())
+            entries_.valueIsTheKey();
         frame.step = Step::KeyOrEnd;
         return true;
     }
@@ -215,13 +222,17 @@ private:
         if (c == '<') {
             if (!data())
                 return false;
-            valueDone(nullptr);
+            valueDone();
             return true;
         }
-        keeping_ = isSoughtEntry();
-        if (!string(scratch_))
+        keeping_ = inTopDictionary();
+        const bool read = string();
+        if (keeping_)
+            entries_.endTextValue();
+        keeping_ = false;
+        if (!read)
             return false;
-        valueDone(&scratch_);
+        valueDone();
         return true;
     }
 
@@ -240,42 +251,31 @@ private:
         ++position_;
         open_.pop_back();
         if (!open_.empty())
-            valueDone(nullptr);
+            valueDone();
         return true;
     }
 
-    void valueDone(const std::string *text)
+    void valueDone()
     {
         Frame &parent = open_.back();
-        if (parent.container == Container::Array) {
-            parent.step = Step::CommaOrEnd;
-            return;
-        }
-        entryDone(text);
-        parent.step = Step::Semicolon;
+        parent.step = parent.container == Container::Array ? Step::CommaOrEnd : Step::Semicolon;
     }
 
-    bool isSoughtEntry() const { return sought_ && inTopDictionary() && topKey_ == *sought_; }
-
-    // Called where a pair of the top dictionary ends, with its text or null when its value is
-    // no text.
-    void entryDone(const std::string *text)
-    {
-        if (!isSoughtEntry())
-            return;
-        found_ = text ? std::optional<std::string>(*text) : std::nullopt;
-    }
-
-    void keep(std::string &out, std::string_view piece) const
+    void keep(std::string_view piece)
     {
         if (keeping_)
-            out.append(piece);
+            entries_.texts().append(piece);
     }
 
-    void keepCharacter(std::string &out, char32_t character) const
+    // ASCII inline: a run of control escapes calls this for every two bytes of the file.
+    void keepCharacter(char32_t character)
     {
-        if (keeping_)
-            text::appendUtf8(out, character);
+        if (!keeping_)
+            return;
+        if (character < 0x80)
+            entries_.texts() += static_cast<char>(character);
+        else
+            text::appendUtf8(entries_.texts(), character);
     }
 
     // Blanks and comments, wherever blanks may stand; false on a comment that never ends.
@@ -300,61 +300,68 @@ private:
         return true;
     }
 
-    bool string(std::string &out)
+    bool string()
     {
         if (atEnd())
             return false;
         if (isQuote(current()))
-            return quoted(out);
+            return quoted();
         const std::size_t start = position_;
         while (!atEnd() && isUnquotedCharacter(current()))
             ++position_;
-        out.clear();
-        keep(out, text_.substr(start, position_ - start));
+        keep(text_.substr(start, position_ - start));
         return position_ > start;
+    }
+
+    // The next backslash from here that stands before `end`. Escapes often follow each other, so
+    // one that stands right here is taken without a search.
+    std::size_t backslashBefore(std::size_t end) const
+    {
+        if (position_ < end && current() == '\\')
+            return position_;
+        return text_.substr(0, end).find('\\', position_);
     }
 
     // The closing quote is searched for once, and again only after an escape has taken the
     // quote found; backslashes only up to it. Each search thus ends where its successor starts,
     // so a long run of escapes costs its length, and an unclosed string one pass.
-    bool quoted(std::string &out)
+    bool quoted()
     {
         const char quote = current();
-        out.clear();
         ++position_;
         std::size_t closing = text_.find(quote, position_);
         for (;;) {
             if (closing == std::string_view::npos)
                 return false;
-            const std::size_t backslash = text_.substr(0, closing).find('\\', position_);
+            const std::size_t backslash = backslashBefore(closing);
             if (backslash == std::string_view::npos) {
-                keep(out, text_.substr(position_, closing - position_));
+                keep(text_.substr(position_, closing - position_));
                 position_ = closing + 1;
                 return true;
             }
-            keep(out, text_.substr(position_, backslash - position_));
+            keep(text_.substr(position_, backslash - position_));
             position_ = backslash + 1;
-            if (!escape(out))
+            if (!escape())
                 return false;
             if (position_ > closing)
                 closing = text_.find(quote, position_);
         }
     }
 
-    bool escape(std::string &out)
+    bool escape()
     {
         if (atEnd())
             return false;
         const char c = current();
         ++position_;
         if (c == 'U')
-            return unicodeEscape(out);
+            return unicodeEscape();
         if (c >= '0' && c <= '7')
-            return octalEscape(c, out);
+            return octalEscape(c);
         const auto control = controlEscape(c);
         if (!control)
             return false;
-        keepCharacter(out, static_cast<unsigned char>(*control));
+        keepCharacter(static_cast<unsigned char>(*control));
         return true;
     }
 
@@ -376,13 +383,13 @@ private:
         return unit;
     }
 
-    bool unicodeEscape(std::string &out)
+    bool unicodeEscape()
     {
         const auto unit = utf16Unit();
         if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF))
             return false;
         if (*unit < 0xD800 || *unit > 0xDBFF) {
-            keepCharacter(out, *unit);
+            keepCharacter(*unit);
             return true;
         }
         if (!text_.substr(position_).starts_with("\\U"))
@@ -391,13 +398,13 @@ private:
         const auto low = utf16Unit();
         if (!low || *low < 0xDC00 || *low > 0xDFFF)
             return false;
-        keepCharacter(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+        keepCharacter(0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
         return true;
     }
 
     // Octal escapes of ASCII only: above 127 the platform reads them in the NeXTSTEP character
     // set, which we do not map, so such a file is refused rather than shown wrongly.
-    bool octalEscape(char first, std::string &out)
+    bool octalEscape(char first)
     {
         unsigned value = static_cast<unsigned>(first - '0');
         for (int digits = 1; digits < 3 && !atEnd() && current() >= '0' && current() <= '7';
@@ -407,7 +414,7 @@ private:
         }
         if (value > 127)
             return false;
-        keepCharacter(out, value);
+        keepCharacter(value);
         return true;
     }
 
@@ -435,13 +442,10 @@ private:
 
     std::string_view text_;
     std::size_t maximumNesting_;
-    std::optional<std::string_view> sought_;
     bool keeping_ = false;
-    std::optional<std::string> found_;
     std::size_t position_ = 0;
     std::vector<Frame> open_;
-    std::string topKey_;
-    std::string scratch_;
+    TopEntries entries_;
 };
 
 } // namespace
@@ -449,25 +453,24 @@ private:
 std::optional<OldStylePropertyList> OldStylePropertyList::fromBytes(std::string_view bytes,
                                                                     std::size_t maximumNesting)
 {
-    auto text = textOf(bytes);
+    std::string decoded;
+    const auto text = textOf(bytes, decoded);
     if (!text)
         return std::nullopt;
-    if (!Reader(*text, maximumNesting).run())
+    Reader reader(*text, maximumNesting);
+    if (!reader.run())
         return std::nullopt;
-    return OldStylePropertyList(std::move(*text), maximumNesting);
+    return OldStylePropertyList(reader.takeEntries());
 }
 
-OldStylePropertyList::OldStylePropertyList(std::string text, std::size_t maximumNesting)
-    : text_(std::move(text))
-    , maximumNesting_(maximumNesting)
+OldStylePropertyList::OldStylePropertyList(TopEntries entries)
+    : entries_(std::move(entries))
 {
 }
 
 std::optional<std::string> OldStylePropertyList::stringForKey(std::string_view key) const
 {
-    Reader reader(text_, maximumNesting_, key);
-    reader.run();
-    return reader.found();
+    return entries_.stringForKey(key);
 }
 
 } // namespace platform

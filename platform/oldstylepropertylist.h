@@ -1,5 +1,7 @@
 #pragma once
 
+#include "topentries.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -8,9 +10,8 @@
 namespace platform {
 
 // A property list in the old-style (OpenStep) text encoding, or a strings file: the pairs of a
-// dictionary without its braces, as localised strings are written. The text is checked whole
-// when it is read and kept as UTF-8; a lookup reads it again, so that a file of a million tiny
-// entries costs no more memory than its own text.
+// dictionary without its braces, as localised strings are written. The text is read whole in
+// one pass, and of it only the top dictionary's keys and texts are kept.
 class OldStylePropertyList {
 public:
     // Nothing unless the text is valid UTF-8 (or UTF-16 after its byte-order mark), every value
@@ -23,10 +24,9 @@ public:
     std::optional<std::string> stringForKey(std::string_view key) const;
 
 private:
-    OldStylePropertyList(std::string text, std::size_t maximumNesting);
+    explicit OldStylePropertyList(TopEntries entries);
 
-    std::string text_;
-    std::size_t maximumNesting_;
+    TopEntries entries_;
 };
 
 } // namespace platform

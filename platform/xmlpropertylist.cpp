@@ -251,8 +251,7 @@ public:
         return rootSeen_ && open_.empty() && topDepth_ != 0;
     }
 
-    std::string takeTexts() { return std::move(texts_); }
-    std::vector<XmlPropertyList::Entry> takeEntries() { return std::move(entries_); }
+    TopEntries takeEntries() { return std::move(entries_); }
 
 private:
     struct Element {
@@ -286,7 +285,7 @@ private:
     void keep(std::string_view text)
     {
         if (keeping_)
-            appendWithXmlLineEnds(texts_, text);
+            appendWithXmlLineEnds(entries_.texts(), text);
     }
 
     bool reference()
@@ -301,7 +300,7 @@ private:
         if (!character)
             return false;
         if (keeping_)
-            text::appendUtf8(texts_, *character);
+            text::appendUtf8(entries_.texts(), *character);
         position_ = end + 1;
         return true;
     }
@@ -469,7 +468,7 @@ private:
         if (!isInTopDictionary())
             return;
         if (name == "key")
-            keyStart_ = texts_.size();
+            entries_.beginKey();
         keeping_ = name == "key" || name == "string";
     }
 
@@ -478,11 +477,10 @@ private:
         if (!keeping_)
             return;
         keeping_ = false;
-        const auto length = static_cast<std::uint32_t>(texts_.size() - keyStart_);
         if (name == "key")
-            entries_.push_back({static_cast<std::uint32_t>(keyStart_), length});
+            entries_.endKey();
         else
-            entries_.back().valueLength = length - entries_.back().keyLength;
+            entries_.endTextValue();
     }
 
     // Counts the new element as a child of the open one: a dictionary alternates keys and
@@ -576,10 +574,7 @@ private:
     // The depth of the open elements inside the top dictionary; zero until it starts.
     std::size_t topDepth_ = 0;
     bool keeping_ = false;
-    // Where the texts of the entry being read begin: its key's, then its value's.
-    std::size_t keyStart_ = 0;
-    std::string texts_;
-    std::vector<XmlPropertyList::Entry> entries_;
+    TopEntries entries_;
 };
 
 bool isAcceptableDocument(std::string_view document)
@@ -600,26 +595,17 @@ std::optional<XmlPropertyList> XmlPropertyList::fromBytes(std::string_view bytes
     DocumentReader reader(bytes, maximumNesting);
     if (!reader.run())
         return std::nullopt;
-    return XmlPropertyList(reader.takeTexts(), reader.takeEntries());
+    return XmlPropertyList(reader.takeEntries());
 }
 
-XmlPropertyList::XmlPropertyList(std::string texts, std::vector<Entry> entries)
-    : texts_(std::move(texts))
-    , entries_(std::move(entries))
+XmlPropertyList::XmlPropertyList(TopEntries entries)
+    : entries_(std::move(entries))
 {
 }
 
 std::optional<std::string> XmlPropertyList::stringForKey(std::string_view key) const
 {
-    const std::string_view texts = texts_;
-    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-        if (texts.substr(entry->at, entry->keyLength) != key)
-            continue;
-        if (entry->valueLength == Entry::notAText)
-            return std::nullopt;
-        return std::string(texts.substr(entry->at + entry->keyLength, entry->valueLength));
-    }
-    return std::nullopt;
+    return entries_.stringForKey(key);
 }
 
 } // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "topentries.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -25,22 +25,10 @@ public:
     // The text under the key in the top dictionary; the last entry wins when a key repeats.
     std::optional<std::string> stringForKey(std::string_view key) const;
 
-    // One entry of the top dictionary: its key's decoded text at `at` in the texts, followed by
-    // its value's when the value is a text. A document is at most 4 GiB and its decoded texts are
-    // never longer than their markup, so 32 bits hold every position.
-    struct Entry {
-        std::uint32_t at = 0;
-        std::uint32_t keyLength = 0;
-        std::uint32_t valueLength = notAText;
-
-        static constexpr std::uint32_t notAText = UINT32_MAX;
-    };
-
 private:
-    XmlPropertyList(std::string texts, std::vector<Entry> entries);
+    explicit XmlPropertyList(TopEntries entries);
 
-    std::string texts_;
-    std::vector<Entry> entries_;
+    TopEntries entries_;
 };
 
 } // namespace platform
