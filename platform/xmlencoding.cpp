@@ -204,31 +204,30 @@ std::optional<Encoding> declaredSingleByteEncoding(std::string_view bytes)
     return named->encoding;
 }
 
-std::optional<std::string> decoded(std::string_view bytes)
+std::optional<Document> unmarkedDocument(std::string_view bytes)
 {
-    const Mark *mark = markOf(bytes);
-    if (!mark) {
-        const auto encoding = declaredSingleByteEncoding(bytes);
-        if (!encoding)
-            return std::nullopt;
-        return text::decodedAsUtf8(bytes, *encoding);
-    }
-    const std::size_t markLength = mark->isPattern ? 0 : mark->bytes.size();
-    auto document = text::decodedAsUtf8(bytes.substr(markLength), mark->encoding);
+    const auto encoding = declaredSingleByteEncoding(bytes);
+    if (!encoding)
+        return std::nullopt;
+    const bool valid = *encoding == Encoding::Utf8 ? text::isValidUtf8(bytes)
+                                                   : text::isSingleByteText(bytes, *encoding);
+    if (!valid)
+        return std::nullopt;
+    return Document{bytes, *encoding};
+}
+
+std::optional<std::string> decodedAfterMark(std::string_view bytes, const Mark &mark)
+{
+    const std::size_t markLength = mark.isPattern ? 0 : mark.bytes.size();
+    auto document = text::decodedAsUtf8(bytes.substr(markLength), mark.encoding);
     if (!document)
         return std::nullopt;
     if (const auto name = declaredName(*document)) {
         const NamedEncoding *named = encodingNamed(*name);
-        if (!named || !agrees(*named, mark->encoding))
+        if (!named || !agrees(*named, mark.encoding))
             return std::nullopt;
     }
     return document;
-}
-
-bool namesUtf8(std::string_view document)
-{
-    const auto name = declaredName(document);
-    return !name || equalIgnoringCase(*name, "UTF-8");
 }
 
 } // namespace
@@ -251,19 +250,17 @@ bool startsWithMarkup(std::string_view bytes)
     return false;
 }
 
-std::optional<std::string_view> documentAsUtf8(std::string_view bytes, std::string &storage)
+std::optional<Document> documentToRead(std::string_view bytes, std::string &storage)
 {
-    if (!markOf(bytes) && namesUtf8(bytes)) {
-        if (!text::isValidUtf8(bytes))
-            return std::nullopt;
-        return bytes;
-    }
-    auto document = decoded(bytes);
+    const Mark *mark = markOf(bytes);
+    if (!mark)
+        return unmarkedDocument(bytes);
+    auto document = decodedAfterMark(bytes, *mark);
     // The XML reader skips a mark of its own, so a second one would pass as none.
     if (!document || document->starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
     storage = std::move(*document);
-    return storage;
+    return Document{storage, Encoding::Utf8};
 }
 
 } // namespace platform::xml
