@@ -143,8 +143,9 @@ struct Span {
 };
 
 // Where the value of the declaration's encoding stands: `<?xml` at the very start, then its
-// pseudo-attributes up to `?>`. Nothing when there is no declaration or it names no encoding;
-// a malformed one is left for the XML reader to refuse.
+// pseudo-attributes up to `?>`. Nothing when there is no declaration or it names no encoding.
+// A declaration that cannot be read names the empty encoding, which no reader knows, so that it
+// spoils the document as an unknown name does rather than pass as one that names none.
 std::optional<Span> declaredEncoding(std::string_view document)
 {
     constexpr std::string_view opening = "<?xml";
@@ -153,30 +154,35 @@ std::optional<Span> declaredEncoding(std::string_view document)
         return std::nullopt;
     const std::size_t end = document.find("?>");
     if (end == std::string_view::npos)
-        return std::nullopt;
+        return Span{0, 0};
     const std::string_view declaration = document.substr(0, end);
     std::size_t at = opening.size();
     const auto skipSpace = [&] {
         while (at < declaration.size() && isXmlSpace(static_cast<unsigned char>(declaration[at])))
             ++at;
     };
+    const auto unreadable = [&] {
+        return Span{at, 0};
+    };
     for (;;) {
         skipSpace();
+        if (at == declaration.size())
+            return std::nullopt;
         const std::size_t nameEnd = declaration.find_first_of(" \t\r\n=", at);
         if (nameEnd == std::string_view::npos)
-            return std::nullopt;
+            return unreadable();
         const std::string_view name = declaration.substr(at, nameEnd - at);
         at = nameEnd;
         skipSpace();
         if (at == declaration.size() || declaration[at] != '=')
-            return std::nullopt;
+            return unreadable();
         ++at;
         skipSpace();
         if (at == declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
-            return std::nullopt;
+            return unreadable();
         const std::size_t valueEnd = declaration.find(declaration[at], at + 1);
         if (valueEnd == std::string_view::npos)
-            return std::nullopt;
+            return unreadable();
         if (name == "encoding")
             return Span{at + 1, valueEnd - at - 1};
         at = valueEnd + 1;
