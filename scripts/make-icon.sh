@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Renders the window icon from the application's SVG icon. The window shows a PNG because Qt
-# reads PNG by itself, while an SVG would load the SVG plugin and its libraries at every start.
-# Needs rsvg-convert (Debian's librsvg2-bin); run it after changing the SVG.
+# Renders the window's PNG images from their SVG sources: the application's icon at the sizes a
+# window icon is shown. The window shows PNG because Qt reads PNG by itself, while an SVG would
+# load the SVG plugin and its libraries at every start; the PNGs are committed, so that a build
+# needs no renderer.
+# Needs rsvg-convert (Debian's librsvg2-bin); run it after changing an SVG.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../app"
 
-rsvg-convert --width 128 --height 128 app/sierra-readiness.svg --output app/sierra-readiness.png
+render() { # SVG SIZE PNG
+    rsvg-convert --width "$2" --height "$2" "$1" --output "$3"
+}
+
+render sierra-readiness.svg 128 sierra-readiness.png
+for size in 16 32 48 64; do
+    render sierra-readiness.svg "$size" "icons/sierra-readiness-$size.png"
+done
