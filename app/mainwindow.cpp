@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "images.h"
 #include "platform/qtobjects.h"
 #include "platform/qtstatusfield.h"
 #include "ui_mainwindow.h"
@@ -37,6 +38,14 @@ QList<QKeySequence> refreshShortcuts()
     return shortcuts;
 }
 
+QIcon applicationIcon()
+{
+    QStringList sizes;
+    for (const int size : {16, 32, 48, 64})
+        sizes << QStringLiteral(":/icons/sierra-readiness-%1.png").arg(size);
+    return pngIcon(sizes);
+}
+
 } // namespace
 
 MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
@@ -45,6 +54,7 @@ MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
     , ui_(std::make_unique<Ui::MainWindow>())
 {
     ui_->setupUi(this);
+    setWindowIcon(applicationIcon());
     fitFieldsToMessages();
     connectDelegate();
     connectActions();
