@@ -1,8 +1,8 @@
 #include "mainwindow.h"
 
 #include "images.h"
-#include "platform/qtobjects.h"
-#include "platform/qtstatusfield.h"
+#include "qtobjects.h"
+#include "qtstatusfield.h"
 #include "ui_mainwindow.h"
 
 #include <QClipboard>
