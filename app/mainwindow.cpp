@@ -4,12 +4,15 @@
 #include "qtobjects.h"
 #include "qtstatusfield.h"
 #include "ui_mainwindow.h"
+#include "verdicticon.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSizePolicy>
 #include <QStringList>
+#include <QStyle>
 #include <utility>
 
 namespace {
@@ -46,6 +49,21 @@ QIcon applicationIcon()
     return pngIcon(sizes);
 }
 
+QString atTwicePixelDensity(QString image)
+{
+    return image.insert(image.lastIndexOf(u'.'), QStringLiteral("@2x"));
+}
+
+// Only the picture that the screen shows is read, as every image read delays the first paint.
+QPixmap pictureFor(const QString &image, qreal devicePixelRatio)
+{
+    if (devicePixelRatio <= 1)
+        return readPng(image);
+    QPixmap sharp = readPng(atTwicePixelDensity(image));
+    sharp.setDevicePixelRatio(2);
+    return sharp;
+}
+
 } // namespace
 
 MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
@@ -56,6 +74,7 @@ MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
     ui_->setupUi(this);
     setWindowIcon(applicationIcon());
     fitFieldsToMessages();
+    followVerdictWithIcon();
     connectDelegate();
     connectActions();
     ui_->check_button->setFocus();
@@ -91,6 +110,35 @@ void MainWindow::fitFieldsToMessages()
         const int width = field->fontMetrics().averageCharWidth() * fieldWidthInCharacters;
         field->setMinimumWidth(width);
     }
+}
+
+void MainWindow::followVerdictWithIcon()
+{
+    QLabel *badge = ui_->verdict_icon;
+    const int side = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, badge);
+    badge->setFixedSize(side, side);
+    // Kept in the layout while hidden, so that the fields keep their width without an icon.
+    QSizePolicy policy = badge->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    badge->setSizePolicy(policy);
+    connect(ui_->osx_version, &QLineEdit::textChanged, this, &MainWindow::showVerdictIcon);
+    showVerdictIcon(ui_->osx_version->text());
+}
+
+void MainWindow::showVerdictIcon(const QString &verdict)
+{
+    QLabel *badge = ui_->verdict_icon;
+    const std::optional<VerdictIcon> icon = verdictIconFor(verdict);
+    badge->setVisible(icon.has_value());
+    if (!icon) {
+        badge->clear();
+        badge->setAccessibleName({});
+        badge->setAccessibleDescription({});
+        return;
+    }
+    badge->setPixmap(pictureFor(icon->image, badge->devicePixelRatioF()));
+    badge->setAccessibleName(icon->name);
+    badge->setAccessibleDescription(icon->description);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)

@@ -11,9 +11,9 @@ namespace Ui {
 class MainWindow;
 }
 
-// The checker's window: three status fields with their captions and the Recheck button. Made
-// for one delegate, it connects the delegate's five properties to its objects and sends the
-// delegate the recheck.
+// The checker's window: three status fields with their captions, an icon beside the verdict that
+// follows its text, and the Recheck button. Made for one delegate, it connects the delegate's
+// five properties to its objects and sends the delegate the recheck.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -29,6 +29,8 @@ private:
     void connectDelegate();
     void connectActions();
     void fitFieldsToMessages();
+    void followVerdictWithIcon();
+    void showVerdictIcon(const QString &verdict);
     void recheck();
     void copyResults();
     void showAbout();

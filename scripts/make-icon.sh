@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the window's PNG images from their SVG sources: the application's icon at the sizes a
-# window icon is shown. The window shows PNG because Qt reads PNG by itself, while an SVG would
-# load the SVG plugin and its libraries at every start; the PNGs are committed, so that a build
-# needs no renderer.
+# window icon is shown, and each verdict's icon at one and two pixels a point. The window shows
+# PNG because Qt reads PNG by itself, while an SVG would load the SVG plugin and its libraries
+# at every start; the PNGs are committed, so that a build needs no renderer.
 # Needs rsvg-convert (Debian's librsvg2-bin); run it after changing an SVG.
 set -euo pipefail
 cd "$(dirname "$0")/../app"
@@ -14,4 +14,8 @@ render() { # SVG SIZE PNG
 render sierra-readiness.svg 128 sierra-readiness.png
 for size in 16 32 48 64; do
     render sierra-readiness.svg "$size" "icons/sierra-readiness-$size.png"
+done
+for svg in icons/verdict-*.svg; do
+    render "$svg" 16 "${svg%.svg}.png"
+    render "$svg" 32 "${svg%.svg}@2x.png"
 done

@@ -1,6 +1,7 @@
 // The checker's window with its delegate, on an up-to-date Mac's disk copied to a folder, so
 // that a test can change the disk between the launch and a recheck.
 #include "appdelegate.h"
+#include "images.h"
 #include "machine.h"
 #include "mainwindow.h"
 #include "qtobjects.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -294,6 +296,98 @@ TEST_F(CheckerWindow, AVeryLongTextScrollsInsideItsFieldWithoutWideningTheWindow
     EXPECT_EQ(window.size(), shownSize);
     EXPECT_EQ(window.sizeHint(), preferredSize);
     EXPECT_EQ(child<QLineEdit>("agent_version")->text().size(), 100'000);
+}
+
+TEST_F(CheckerWindow, ShowsTheVerdictInBold)
+{
+    EXPECT_TRUE(child<QLineEdit>("osx_version")->font().bold());
+    EXPECT_FALSE(child<QLineEdit>("agent_version")->font().bold());
+}
+
+struct SampleVerdict {
+    const char *sample;
+    const char *verdict;
+    const char *iconName;
+    const char *image;
+    // Words that the icon's description must say, so that a screen reader tells the verdict.
+    const char *saying;
+};
+
+// The real probes on the sample Macs, so that the icons follow the verdicts the delegate writes,
+// word for word.
+class VerdictIcon : public testing::TestWithParam<SampleVerdict> {};
+
+TEST_P(VerdictIcon, FollowsTheVerdictWithItsPictureAndWords)
+{
+    const SampleVerdict &sample = GetParam();
+    AppDelegate delegate{
+        platform::FileManager(std::filesystem::path(SIERRA_EXAMPLES) / sample.sample)};
+    MainWindow window{delegate};
+    window.show();
+
+    delegate.applicationDidFinishLaunching(platform::Notification{});
+
+    ASSERT_EQ(delegate.osx_version()->stringValue(), sample.verdict);
+    auto *icon = window.findChild<QLabel *>("verdict_icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->pixmap().toImage(), readPng(sample.image).toImage());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(icon);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), sample.iconName);
+    EXPECT_TRUE(accessible->text(QAccessible::Description).contains(sample.saying))
+        << accessible->text(QAccessible::Description).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, VerdictIcon,
+    testing::Values(SampleVerdict{"up-to-date", "macOS Sierra is up to date", "Up to date",
+                                  ":/icons/verdict-up-to-date.png", "already runs macOS Sierra"},
+                    SampleVerdict{"ready", "READY for macOS Sierra", "Ready",
+                                  ":/icons/verdict-ready.png", "can be upgraded"},
+                    SampleVerdict{"old-agent", "NOT ready for macOS Sierra", "Not ready",
+                                  ":/icons/verdict-not-ready.png", "must be updated before"},
+                    SampleVerdict{"old-os", "Unsupported OS X Version", "Unsupported",
+                                  ":/icons/verdict-unsupported.png", "cannot be upgraded"}),
+    [](const testing::TestParamInfo<SampleVerdict> &row) {
+        std::string name;
+        for (const char letter : std::string(row.param.sample))
+            if (letter != '-')
+                name += letter;
+        return name;
+    });
+
+// A reader who cannot tell the colours apart tells the icons by their outlines alone.
+TEST(VerdictIcons, DifferInShapeAtEachScale)
+{
+    for (const char *scale : {"", "@2x"}) {
+        std::vector<QImage> outlines;
+        for (const char *verdict : {"up-to-date", "ready", "not-ready", "unsupported"}) {
+            const QImage image =
+                readPng(QStringLiteral(":/icons/verdict-%1%2.png").arg(verdict, scale)).toImage();
+            ASSERT_FALSE(image.isNull()) << verdict << scale;
+            outlines.push_back(image.convertToFormat(QImage::Format_Alpha8));
+        }
+        for (std::size_t one = 0; one < outlines.size(); ++one)
+            for (std::size_t other = one + 1; other < outlines.size(); ++other)
+                EXPECT_NE(outlines[one], outlines[other]) << one << " and " << other << scale;
+    }
+}
+
+TEST_F(CheckerWindow, ShowsNoVerdictIconForATextThatIsNoVerdict)
+{
+    window.show();
+    auto *icon = child<QLabel>("verdict_icon");
+    const QSize room = icon->size();
+
+    for (const char *text : {"", "macOS Sierra is up to date ", "ready for macOS Sierra",
+                             "NOT FOUND", "Unsupported OS X Version\n"}) {
+        delegate.osx_version()->setStringValue(upToDateVerdict);
+        delegate.osx_version()->setStringValue(text);
+
+        EXPECT_TRUE(icon->isHidden()) << text;
+        EXPECT_TRUE(icon->accessibleName().isEmpty()) << text;
+        EXPECT_EQ(icon->size(), room) << text;
+    }
 }
 
 TEST_F(CheckerWindow, NamesItselfAndShowsItsIcon)
