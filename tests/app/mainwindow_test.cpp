@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -296,6 +299,98 @@ TEST_F(CheckerWindow, AVeryLongTextScrollsInsideItsFieldWithoutWideningTheWindow
     EXPECT_EQ(window.size(), shownSize);
     EXPECT_EQ(window.sizeHint(), preferredSize);
     EXPECT_EQ(child<QLineEdit>("agent_version")->text().size(), 100'000);
+}
+
+class LongValue : public CheckerWindow {
+protected:
+    LongValue()
+    {
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    // What the field shows on hover: the tooltip's text, or nothing when it shows none.
+    QString hover(QLineEdit *hovered)
+    {
+        QToolTip::hideText();
+        QHelpEvent hovering(QEvent::ToolTip, hovered->rect().center(),
+                            hovered->mapToGlobal(hovered->rect().center()));
+        QCoreApplication::sendEvent(hovered, &hovering);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+    static QImage painted(QLineEdit *shown)
+    {
+        shown->repaint();
+        return shown->grab().toImage();
+    }
+
+    // The field's text in a line edit of the same window, size and kind, without the mark.
+    QImage paintedAsPlainLineEdit()
+    {
+        QLineEdit plain(field->parentWidget());
+        plain.setReadOnly(true);
+        plain.setFont(field->font());
+        plain.setText(field->text());
+        plain.setCursorPosition(0);
+        plain.setGeometry(field->geometry());
+        plain.show();
+        return painted(&plain);
+    }
+
+    QLineEdit *field = child<QLineEdit>("av_version");
+};
+
+TEST_F(LongValue, ATextThatFitsShowsNoTooltip)
+{
+    EXPECT_EQ(hover(field), QString());
+}
+
+TEST_F(LongValue, ATextThatDoesNotFitShowsItWholeInATooltip)
+{
+    // Markup and runs of spaces in a damaged file's text are shown as they are.
+    const std::string text = "<b>10.2.1</b>  " + std::string(200, 'W') + " &amp; end";
+    delegate.av_version()->setStringValue(text);
+
+    QTextDocument tip;
+    tip.setHtml(hover(field));
+
+    EXPECT_EQ(tip.toPlainText().toStdString(), text);
+    EXPECT_EQ(field->text().toStdString(), text);
+}
+
+TEST_F(LongValue, ATooltipShowsTheTextUpToTheDisplayBound)
+{
+    delegate.av_version()->setStringValue(std::string(150'000, 'W'));
+
+    QTextDocument tip;
+    tip.setHtml(hover(field));
+
+    EXPECT_EQ(tip.toPlainText(), field->text());
+    EXPECT_EQ(delegate.av_version()->stringValue().size(), 150'000U);
+}
+
+// The mark is drawn, not written into the text: copying the field gives the exact text.
+TEST_F(LongValue, MarksTheCutEndWithAnEllipsisAndKeepsTheText)
+{
+    const std::string text(200, 'W');
+    delegate.av_version()->setStringValue(text);
+
+    const QImage marked = painted(field);
+    const QImage unmarked = paintedAsPlainLineEdit();
+
+    ASSERT_EQ(marked.size(), unmarked.size());
+    const int half = marked.width() / 2;
+    EXPECT_EQ(marked.copy(0, 0, half, marked.height()), unmarked.copy(0, 0, half, marked.height()));
+    EXPECT_NE(marked, unmarked);
+    field->selectAll();
+    field->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+}
+
+TEST_F(LongValue, AFieldWhoseTextFitsIsPaintedAsAPlainLineEdit)
+{
+    EXPECT_EQ(painted(field), paintedAsPlainLineEdit());
 }
 
 TEST_F(CheckerWindow, ShowsTheVerdictInBold)
