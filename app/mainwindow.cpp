@@ -7,10 +7,12 @@
 #include "verdicticon.h"
 
 #include <QClipboard>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSizePolicy>
+#include <QSpacerItem>
 #include <QStringList>
 #include <QStyle>
 #include <utility>
@@ -182,8 +184,23 @@ void MainWindow::showAbout()
     about->setIconPixmap(windowIcon().pixmap(64));
     about->setTextFormat(Qt::PlainText);
     about->setText(tr("%1\nVersion %2").arg(windowTitle(), QStringLiteral(SIERRA_VERSION)));
-    about->setInformativeText(QStringLiteral(SIERRA_DESCRIPTION));
+    about->setInformativeText(
+        QStringLiteral(SIERRA_DESCRIPTION "\n\nMIT License\n" SIERRA_COPYRIGHT_NOTICE));
+    keepTitleUncut(*about);
     about->open();
+}
+
+void MainWindow::keepTitleUncut(QMessageBox &box)
+{
+    // A message box takes the width of its texts, but the window manager's title bar also needs
+    // room beside the title for its buttons, each about three lines high.
+    const QFontMetrics metrics(box.font());
+    const int titleBar = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (layout == nullptr)
+        return;
+    layout->addItem(new QSpacerItem(titleBar, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    layout->rowCount(), 0, 1, layout->columnCount());
 }
 
 platform::LoadedWindow loadMainWindow(platform::FileManager files)

@@ -5,6 +5,7 @@
 #include "files.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <memory>
 
 namespace Ui {
@@ -34,6 +35,7 @@ private:
     void recheck();
     void copyResults();
     void showAbout();
+    static void keepTitleUncut(QMessageBox &box);
     QString results() const;
 
     AppDelegate &delegate_;

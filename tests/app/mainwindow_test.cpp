@@ -491,7 +491,7 @@ TEST_F(CheckerWindow, NamesItselfAndShowsItsIcon)
     EXPECT_FALSE(window.windowIcon().pixmap(64).isNull());
 }
 
-TEST_F(CheckerWindow, AboutShowsTheNameAndVersion)
+TEST_F(CheckerWindow, AboutShowsTheNameVersionAndLicence)
 {
     window.show();
 
@@ -501,6 +501,27 @@ TEST_F(CheckerWindow, AboutShowsTheNameAndVersion)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->textFormat(), Qt::PlainText);
     EXPECT_EQ(about->text().toStdString(), "macOS Sierra Readiness\nVersion " SIERRA_VERSION);
+    EXPECT_EQ(about->informativeText().toStdString(),
+              SIERRA_DESCRIPTION "\n\nMIT License\n"
+                                 "Copyright (c) 2026 The Sierra Readiness developers");
+    about->close();
+}
+
+// The box is as wide as its title and the title bar's buttons beside it, so that the window
+// manager need not cut the title; its texts alone are narrower.
+TEST_F(CheckerWindow, AboutIsWideEnoughForItsTitle)
+{
+    window.show();
+
+    child<QAction>("about_action")->trigger();
+
+    auto *about = window.findChild<QMessageBox *>("about_box");
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    const QFontMetrics metrics(about->font());
+    EXPECT_EQ(about->windowTitle().toStdString(), "About macOS Sierra Readiness");
+    EXPECT_GE(about->width(),
+              metrics.horizontalAdvance(about->windowTitle()) + 6 * metrics.height());
     about->close();
 }
 
