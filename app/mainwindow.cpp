@@ -143,6 +143,15 @@ void MainWindow::showVerdictIcon(const QString &verdict)
     badge->setAccessibleDescription(icon->description);
 }
 
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Styles such as Fusion show the focus only once a key has moved it, and showing a window
+    // forgets that a key did; without this, a person who starts with the keyboard would not see
+    // that Enter or Space rechecks.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {

@@ -23,7 +23,9 @@ public:
     ~MainWindow() override;
 
 protected:
-    // Enter in a field presses the default button, as it would in a dialog.
+    // Shows the focus from the first frame on, as on the fields.
+    void showEvent(QShowEvent *event) override;
+    // Enter in a field presses Recheck, as it would press the default button of a dialog.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -229,6 +229,39 @@ TEST_F(CheckerWindow, FocusStartsOnRecheckAndTabGoesThroughTheFields)
                                                  "osx_version", "check_button"}));
 }
 
+// Qt's own styles: Fusion, which desktops without a style of their own get, and Windows.
+class FocusInStyle : public testing::TestWithParam<const char *> {
+protected:
+    FocusInStyle() { QApplication::setStyle(QString::fromLatin1(GetParam())); }
+    ~FocusInStyle() override { QApplication::setStyle(defaultStyle); }
+
+    const QString defaultStyle = QApplication::style()->name();
+};
+
+// Recheck has the focus from the start, set by the window and not by a key; a style that shows
+// focus only after keyboard navigation must show it there too, as it does on a field.
+TEST_P(FocusInStyle, IsVisibleOnRecheckFromTheStart)
+{
+    Machine machine;
+    AppDelegate delegate{platform::FileManager(machine.root())};
+    MainWindow window{delegate};
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *button = window.findChild<QPushButton *>("check_button");
+    ASSERT_TRUE(button->hasFocus());
+    const QImage focused = button->grab().toImage();
+
+    window.findChild<QLineEdit *>("agent_version")->setFocus();
+    const QImage unfocused = button->grab().toImage();
+
+    EXPECT_NE(focused, unfocused);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtStyles, FocusInStyle, testing::Values("Fusion", "Windows"),
+                         [](const testing::TestParamInfo<const char *> &style) {
+                             return std::string(style.param);
+                         });
+
 struct Accessible {
     const char *field;
     const char *name;
