@@ -1,10 +1,16 @@
 #include "application.h"
 
+#include "display.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -87,10 +93,23 @@ void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegat
                      });
 }
 
+// Said instead of the toolkit's own advice, which is to reinstall the application.
+void sayThereIsNoDisplay(const std::vector<std::string> &arguments)
+{
+    if (!arguments.empty())
+        std::cerr << std::filesystem::path(arguments.front()).filename().string() << ": ";
+    std::cerr << "no graphical display; start it in a desktop session\n";
+}
+
 } // namespace
 
 int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
 {
+    const std::vector<std::string> arguments(argv, argv + argc);
+    if (!hasGraphicalDisplay(arguments, processEnvironment)) {
+        sayThereIsNoDisplay(arguments);
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setStyle(new DeferredOverflowArrowStyle);
     const Application sender;
