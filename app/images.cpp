@@ -1,19 +1,34 @@
 #include "images.h"
 
-#include <QImage>
-#include <QImageReader>
+#include <QResource>
+#include <cmath>
 
-QPixmap readPng(const QString &path)
+namespace {
+
+constexpr int bytesPerPixel = 4;
+
+} // namespace
+
+QImage readyImage(const QString &path)
 {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const QResource resource(path);
+    const qint64 bytes = resource.size();
+    const auto side = static_cast<int>(std::lround(std::sqrt(double(bytes) / bytesPerPixel)));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        qint64{side} * side * bytesPerPixel != bytes || side == 0)
+        return {};
+    return QImage(resource.data(), side, side, side * bytesPerPixel, QImage::Format_RGBA8888);
 }
 
-QIcon pngIcon(const QStringList &paths)
+QPixmap readyPixmap(const QString &path)
+{
+    return QPixmap::fromImage(readyImage(path));
+}
+
+QIcon readyIcon(const QStringList &paths)
 {
     QIcon icon;
     for (const QString &path : paths)
-        icon.addPixmap(readPng(path));
+        icon.addPixmap(readyPixmap(path));
     return icon;
 }

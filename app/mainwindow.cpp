@@ -47,8 +47,8 @@ QIcon applicationIcon()
 {
     QStringList sizes;
     for (const int size : {16, 32, 48, 64})
-        sizes << QStringLiteral(":/icons/sierra-readiness-%1.png").arg(size);
-    return pngIcon(sizes);
+        sizes << QStringLiteral(":/icons/sierra-readiness-%1.rgba").arg(size);
+    return readyIcon(sizes);
 }
 
 QString atTwicePixelDensity(QString image)
@@ -60,8 +60,8 @@ QString atTwicePixelDensity(QString image)
 QPixmap pictureFor(const QString &image, qreal devicePixelRatio)
 {
     if (devicePixelRatio <= 1)
-        return readPng(image);
-    QPixmap sharp = readPng(atTwicePixelDensity(image));
+        return readyPixmap(image);
+    QPixmap sharp = readyPixmap(atTwicePixelDensity(image));
     sharp.setDevicePixelRatio(2);
     return sharp;
 }

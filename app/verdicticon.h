@@ -7,7 +7,7 @@
 // apart, for readers who cannot tell its colours apart, and the words a screen reader says for
 // it.
 struct VerdictIcon {
-    // The picture at one pixel a point; the same path with "@2x" before ".png" holds it at two.
+    // The picture at one pixel a point; the same path with "@2x" before ".rgba" holds it at two.
     QString image;
     QString name;
     QString description;

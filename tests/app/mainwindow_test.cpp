@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QHelpEvent>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -459,7 +461,7 @@ TEST_P(VerdictIcon, FollowsTheVerdictWithItsPictureAndWords)
     auto *icon = window.findChild<QLabel *>("verdict_icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isVisible());
-    EXPECT_EQ(icon->pixmap().toImage(), readPng(sample.image).toImage());
+    EXPECT_EQ(icon->pixmap().toImage(), readyPixmap(sample.image).toImage());
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(icon);
     EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), sample.iconName);
     EXPECT_TRUE(accessible->text(QAccessible::Description).contains(sample.saying))
@@ -469,13 +471,13 @@ TEST_P(VerdictIcon, FollowsTheVerdictWithItsPictureAndWords)
 INSTANTIATE_TEST_SUITE_P(
     Samples, VerdictIcon,
     testing::Values(SampleVerdict{"up-to-date", "macOS Sierra is up to date", "Up to date",
-                                  ":/icons/verdict-up-to-date.png", "already runs macOS Sierra"},
+                                  ":/icons/verdict-up-to-date.rgba", "already runs macOS Sierra"},
                     SampleVerdict{"ready", "READY for macOS Sierra", "Ready",
-                                  ":/icons/verdict-ready.png", "can be upgraded"},
+                                  ":/icons/verdict-ready.rgba", "can be upgraded"},
                     SampleVerdict{"old-agent", "NOT ready for macOS Sierra", "Not ready",
-                                  ":/icons/verdict-not-ready.png", "must be updated before"},
+                                  ":/icons/verdict-not-ready.rgba", "must be updated before"},
                     SampleVerdict{"old-os", "Unsupported OS X Version", "Unsupported",
-                                  ":/icons/verdict-unsupported.png", "cannot be upgraded"}),
+                                  ":/icons/verdict-unsupported.rgba", "cannot be upgraded"}),
     [](const testing::TestParamInfo<SampleVerdict> &row) {
         std::string name;
         for (const char letter : std::string(row.param.sample))
@@ -491,7 +493,7 @@ TEST(VerdictIcons, DifferInShapeAtEachScale)
         std::vector<QImage> outlines;
         for (const char *verdict : {"up-to-date", "ready", "not-ready", "unsupported"}) {
             const QImage image =
-                readPng(QStringLiteral(":/icons/verdict-%1%2.png").arg(verdict, scale)).toImage();
+                readyImage(QStringLiteral(":/icons/verdict-%1%2.rgba").arg(verdict, scale));
             ASSERT_FALSE(image.isNull()) << verdict << scale;
             outlines.push_back(image.convertToFormat(QImage::Format_Alpha8));
         }
@@ -499,6 +501,29 @@ TEST(VerdictIcons, DifferInShapeAtEachScale)
             for (std::size_t other = one + 1; other < outlines.size(); ++other)
                 EXPECT_NE(outlines[one], outlines[other]) << one << " and " << other << scale;
     }
+}
+
+// The window shows the ready pixels; they must be those of the PNGs rendered beside them.
+TEST(ReadyPixels, AreThoseOfTheirPngs)
+{
+    const QDir icons(QStringLiteral(SIERRA_ICONS));
+    const QStringList pngs = icons.entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_EQ(pngs.size(), 12);
+    for (const QString &png : pngs) {
+        QImageReader reader(icons.filePath(png), "png");
+        const QImage decoded = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QString ready = png;
+        ready.replace(QStringLiteral(".png"), QStringLiteral(".rgba"));
+        const QImage shown =
+            readyImage(QStringLiteral(":/icons/") + ready).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(decoded.isNull()) << png.toStdString();
+        EXPECT_EQ(shown, decoded) << ready.toStdString();
+    }
+}
+
+TEST(ReadyPixels, AreNullForAMissingResource)
+{
+    EXPECT_TRUE(readyImage(QStringLiteral(":/icons/missing.rgba")).isNull());
 }
 
 TEST_F(CheckerWindow, ShowsNoVerdictIconForATextThatIsNoVerdict)
