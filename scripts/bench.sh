@@ -113,7 +113,8 @@ bench_launch() {
     fi
     echo "platform: an Xvfb of its own"
     unset QT_QPA_PLATFORM
-    scripts/with-xvfb.sh "${run[@]}"
+    # The session bus's own notes on starting the accessibility bus are not figures.
+    scripts/with-xvfb.sh "${run[@]}" 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry' >&2)
 }
 
 [[ $# -ge 1 ]] || usage

@@ -22,12 +22,12 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <cstdio>
-#include <ctime>
 #include <sstream>
 #include <string>
 #include <unistd.h>

@@ -12,7 +12,7 @@
 // The start is the CLOCK_MONOTONIC reading taken just before the fork, so the time includes exec
 // and the dynamic loading of the toolkit; the reporter's own elapsed_ms, counted from
 // /proc/self/stat in clock ticks, is shown beside it as a cross-check. Each ratio is also given
-// for the odd and the even rounds apart, which tells how far the figure can be trusted.
+// for the first and the second half of the rounds apart, which tells how far it can be trusted.
 
 #include "measure.h"
 
@@ -42,11 +42,13 @@ struct Program {
     bool accessible = false;
     std::vector<Launch> launches;
 
-    double median(double Launch::*figure, int parity = -1) const
+    // The median over all rounds, or over the first or the second half of them alone.
+    double median(double Launch::*figure, int half = -1) const
     {
         std::vector<double> values;
+        const std::size_t middle = launches.size() / 2;
         for (std::size_t round = 0; round < launches.size(); ++round)
-            if (parity < 0 || static_cast<int>(round % 2) == parity)
+            if (half < 0 || (round < middle) == (half == 0))
                 values.push_back(launches[round].*figure);
         return bench::median(values);
     }
@@ -65,9 +67,9 @@ struct Setting {
 
 std::string readFieldsOverTheBus(const Setting &setting, int processId)
 {
-    const auto read = bench::runChild({"/usr/bin/python3", setting.fieldReader,
-                                       std::to_string(processId)},
-                                      {.timeout = std::chrono::seconds(20)});
+    const auto read =
+        bench::runChild({"/usr/bin/python3", setting.fieldReader, std::to_string(processId)},
+                        {.timeout = std::chrono::seconds(20)});
     if (!read.succeeded())
         return "(not read: " + read.outcome() + ") " + read.errors;
     std::string line = read.output;
@@ -81,7 +83,7 @@ std::optional<Launch> launch(const Program &program, const Setting &setting)
     std::string readOverTheBus;
     if (program.accessible) {
         limits.environment = {"QT_ACCESSIBILITY=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
-                             "SIERRA_FIRST_PAINT_STAY=1"};
+                              "SIERRA_FIRST_PAINT_STAY=1"};
         limits.workAfterLine = "first-paint";
         limits.work = [&](int processId) {
             readOverTheBus = readFieldsOverTheBus(setting, processId);
@@ -110,13 +112,13 @@ void printRatios(const char *title, double Launch::*figure, const std::vector<Pr
     for (const Pairing &pairing : pairings) {
         const Program &application = programs[pairing.application];
         const Program &bare = programs[pairing.bareWindow];
-        const auto ratio = [&](int parity) {
-            return application.median(figure, parity) / bare.median(figure, parity);
+        const auto ratio = [&](int half) {
+            return application.median(figure, half) / bare.median(figure, half);
         };
         std::printf("  %-28s application %8.2f  bare window %8.2f  ratio %6.3fx"
-                    "  (odd rounds %.3fx, even %.3fx)\n",
+                    "  (first half %.3fx, second %.3fx)\n",
                     pairing.title, application.median(figure), bare.median(figure), ratio(-1),
-                    ratio(1), ratio(0));
+                    ratio(0), ratio(1));
     }
 }
 

@@ -67,13 +67,15 @@ bool hasLineStartingWith(std::string_view output, std::string_view word)
 {
     const std::string atLineStart = "\n" + std::string(word);
     const std::size_t start = output.substr(0, word.size()) == word ? 0 : output.find(atLineStart);
-    return start != std::string_view::npos && output.find('\n', start + 1) != std::string_view::npos;
+    return start != std::string_view::npos &&
+           output.find('\n', start + 1) != std::string_view::npos;
 }
 
 // Does the work once the child has printed its line, then kills the child's process group.
 void workWhenDue(pid_t child, const ChildLimits &limits, ChildRun &run)
 {
-    if (!limits.work || run.killedAfterWork || !hasLineStartingWith(run.output, limits.workAfterLine))
+    if (!limits.work || run.killedAfterWork ||
+        !hasLineStartingWith(run.output, limits.workAfterLine))
         return;
     limits.work(child);
     run.killedAfterWork = true;

@@ -34,10 +34,7 @@ struct ChildRun {
     std::string output;
     std::string errors;
 
-    bool succeeded() const
-    {
-        return !timedOut && (killedAfterWork || (exited && exitStatus == 0));
-    }
+    bool succeeded() const { return !timedOut && (killedAfterWork || (exited && exitStatus == 0)); }
     std::string outcome() const;
 };
 
