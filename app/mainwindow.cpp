@@ -7,6 +7,7 @@
 #include "verdicticon.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -64,6 +65,25 @@ QPixmap pictureFor(const QString &image, qreal devicePixelRatio)
     QPixmap sharp = readyPixmap(atTwicePixelDensity(image));
     sharp.setDevicePixelRatio(2);
     return sharp;
+}
+
+// The licence's own text, built into the binary from the project's LICENSE, so that the About
+// box can never disagree with what the package and the repository say.
+QString licenceText()
+{
+    QFile licence(QStringLiteral(":/legal/LICENSE"));
+    if (!licence.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(licence.readAll());
+}
+
+// The licence's copyright line, such as "Copyright (c) 2026 ...", as the licence itself gives it.
+QString copyrightLine(const QString &licence)
+{
+    for (const QString &line : licence.split(u'\n'))
+        if (line.startsWith(QLatin1String("Copyright")))
+            return line;
+    return {};
 }
 
 } // namespace
@@ -192,9 +212,11 @@ void MainWindow::showAbout()
     about->setWindowTitle(ui_->about_action->iconText());
     about->setIconPixmap(windowIcon().pixmap(64));
     about->setTextFormat(Qt::PlainText);
+    const QString licence = licenceText();
     about->setText(tr("%1\nVersion %2").arg(windowTitle(), QStringLiteral(SIERRA_VERSION)));
-    about->setInformativeText(
-        QStringLiteral(SIERRA_DESCRIPTION "\n\nMIT License\n" SIERRA_COPYRIGHT_NOTICE));
+    about->setInformativeText(tr("%1\n\nMIT License\n%2")
+                                  .arg(QStringLiteral(SIERRA_DESCRIPTION), copyrightLine(licence)));
+    about->setDetailedText(licence);
     keepTitleUncut(*about);
     about->open();
 }

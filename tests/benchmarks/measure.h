@@ -41,11 +41,11 @@ struct ChildRun {
 struct ChildLimits {
     std::chrono::seconds timeout{60};
     // Variables set for the child on top of this process's environment, as NAME=VALUE.
-    std::vector<std::string> environment;
+    std::vector<std::string> environment{};
     // Work done while the child runs, once it has printed a line that starts with this word; the
     // child and its process group are then killed, which counts as success.
-    std::string workAfterLine;
-    std::function<void(int processId)> work;
+    std::string workAfterLine{};
+    std::function<void(int processId)> work{};
     // A guard for the machine running the benchmark, not a measurement: a runaway child is
     // stopped before it takes the machine's memory. Zero leaves the address space unbounded.
     std::uint64_t addressSpaceBytes = 0;
