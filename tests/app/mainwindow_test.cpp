@@ -562,7 +562,6 @@ TEST_F(CheckerWindow, AboutShowsTheNameVersionAndLicence)
     EXPECT_EQ(about->informativeText().toStdString(),
               SIERRA_DESCRIPTION "\n\nMIT License\n"
                                  "Copyright (c) 2026 The Sierra Readiness developers");
-    EXPECT_TRUE(about->informativeText().contains(u"MIT licence"));
     EXPECT_TRUE(about->detailedText().startsWith(u"MIT License\n\nCopyright (c) "));
     EXPECT_TRUE(about->detailedText().contains(u"Permission is hereby granted"));
     about->close();
