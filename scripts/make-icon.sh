@@ -20,7 +20,6 @@ render_ready() { # SVG SIZE PNG
     stream -map rgba -storage-type char "$3" "${3%.png}.rgba"
 }
 
-render sierra-readiness.svg 128 sierra-readiness.png
 for size in 16 32 48 64; do
     render_ready sierra-readiness.svg "$size" "icons/sierra-readiness-$size.png"
 done
