@@ -1,6 +1,10 @@
 # Everything the build takes from the system, found in one place.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Test)
-qt_standard_project_setup()
+if(SIERRA_TOOLKIT STREQUAL "Qt")
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Test)
+    qt_standard_project_setup()
+else()
+    include(appkit)
+endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(libplist REQUIRED IMPORTED_TARGET libplist-2.0)
