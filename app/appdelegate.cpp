@@ -1,5 +1,10 @@
 #include "appdelegate.h"
 
+#include "check_agent.h"
+#include "check_osx_ready.h"
+#include "check_virusscan.h"
+
+#include <string>
 #include <utility>
 
 AppDelegate::AppDelegate(platform::FileManager files)
@@ -14,6 +19,23 @@ void AppDelegate::applicationDidFinishLaunching(const platform::Notification &)
     check_agent();
     check_virusscan();
     check_osx_ready();
+}
+
+void AppDelegate::check_osx_ready()
+{
+    const std::string agent_text = agent_version()->stringValue();
+    const std::string virusscan_text = av_version()->stringValue();
+    osx_version()->setStringValue(probes::readiness_verdict(files_, agent_text, virusscan_text));
+}
+
+void AppDelegate::check_agent()
+{
+    agent_version()->setStringValue(probes::agent_version(files_));
+}
+
+void AppDelegate::check_virusscan()
+{
+    av_version()->setStringValue(probes::virusscan_version(files_));
 }
 
 void AppDelegate::osx_ready(const platform::Object *) {}

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/applicationdelegate.h"
-#include "platform/files.h"
-#include "platform/objects.h"
-#include "platform/statusfield.h"
+#include "applicationdelegate.h"
+#include "files.h"
+#include "objects.h"
+#include "statusfield.h"
 
 #include <atomic>
 #include <memory>

@@ -1,5 +1,5 @@
+#include "application.h"
 #include "mainwindow.h"
-#include "platform/application.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
-#include "platform/qtobjects.h"
-#include "platform/qtstatusfield.h"
+#include "qtobjects.h"
+#include "qtstatusfield.h"
 #include "ui_mainwindow.h"
 
 #include <QClipboard>

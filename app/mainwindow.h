@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/appdelegate.h"
-#include "platform/application.h"
-#include "platform/files.h"
+#include "appdelegate.h"
+#include "application.h"
+#include "files.h"
 
 #include <QMainWindow>
 #include <memory>

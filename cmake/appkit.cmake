@@ -1,6 +1,13 @@
 # AppKit and Foundation as one INTERFACE target, sierra::appkit: Apple's frameworks on a Mac,
 # GNUstep's libraries elsewhere. The toolkit's sources are Objective-C++ with manual reference
 # counting, because Debian's Objective-C runtime has no automatic reference counting.
+
+# One compiler for both languages, so that their code links and warns alike.
+if(NOT CMAKE_OBJCXX_COMPILER AND NOT DEFINED ENV{OBJCXX})
+    set(CMAKE_OBJCXX_COMPILER ${CMAKE_CXX_COMPILER})
+endif()
+enable_language(OBJCXX)
+
 add_library(sierra_appkit INTERFACE)
 add_library(sierra::appkit ALIAS sierra_appkit)
 

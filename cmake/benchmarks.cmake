@@ -1,19 +1,11 @@
-# Benchmarks are run by hand and print figures; they are not part of the test suite.
-option(SIERRA_BENCHMARKS "Build the benchmark programs under tests/benchmarks" OFF)
-
-# A build for measuring launches only, never the shipped binary: the application prints one
-# line at the first paint of its window and quits. Nothing is read at run time to turn it on.
-option(SIERRA_REPORT_FIRST_PAINT "Build the application to report its first paint and quit" OFF)
-
-if(SIERRA_REPORT_FIRST_PAINT)
-    target_sources(sierra-readiness PRIVATE ${PROJECT_SOURCE_DIR}/app/firstpaint.cpp)
-    target_include_directories(sierra-readiness PRIVATE ${PROJECT_SOURCE_DIR}/tests/benchmarks)
+# Benchmarks are run by hand and print figures; they are not part of the test suite. The
+# first-paint reporter lives beside them, so a launch-measuring build needs that folder too.
+if(NOT SIERRA_BENCHMARKS AND NOT SIERRA_REPORT_FIRST_PAINT)
+    return()
 endif()
 
-if(SIERRA_BENCHMARKS)
-    # The benchmarks make their Macs as the tests do, also in a build without the tests.
-    if(NOT TARGET sierra_test_support)
-        add_subdirectory(tests/support)
-    endif()
-    add_subdirectory(tests/benchmarks)
+# The benchmarks make their Macs as the tests do, also in a build without the tests.
+if(SIERRA_BENCHMARKS AND NOT TARGET sierra_test_support)
+    add_subdirectory(tests/support)
 endif()
+add_subdirectory(tests/benchmarks)

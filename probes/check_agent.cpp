@@ -1,8 +1,7 @@
 #include "check_agent.h"
 
-#include "app/appdelegate.h"
 #include "messages.h"
-#include "platform/text.h"
+#include "text.h"
 
 #include <algorithm>
 
@@ -12,16 +11,6 @@ constexpr std::string_view agent_config_path = "/etc/cma.d/EPOAGENT3700MACX/conf
 constexpr std::string_view version_tag = "<Version>";
 constexpr std::string_view bad_agent_message = "Bad Agent Found";
 constexpr std::string_view unreadable_message = "Unreadable Agent File";
-
-std::string agent_version_from_file(const platform::FileManager &files)
-{
-    if (!files.fileExistsAtPath(agent_config_path))
-        return std::string(probes::not_found_message);
-    const auto config = files.stringWithContentsOfFile(agent_config_path);
-    if (!config)
-        return std::string(unreadable_message);
-    return probes::agent_version_from_config(*config);
-}
 
 } // namespace
 
@@ -56,9 +45,14 @@ std::string agent_version_from_config(std::string_view config)
     return agent_version_from_line(*last_version_line);
 }
 
-} // namespace probes
-
-void AppDelegate::check_agent()
+std::string agent_version(const platform::FileManager &files)
 {
-    agent_version()->setStringValue(agent_version_from_file(files_));
+    if (!files.fileExistsAtPath(agent_config_path))
+        return std::string(not_found_message);
+    const auto config = files.stringWithContentsOfFile(agent_config_path);
+    if (!config)
+        return std::string(unreadable_message);
+    return agent_version_from_config(*config);
 }
+
+} // namespace probes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,9 @@ std::string agent_version_from_line(std::string_view line);
 // What the agent field shows for a configuration text: the version of its last version line,
 // or the message for a configuration that names no version.
 std::string agent_version_from_config(std::string_view config);
+
+// What the agent field shows for the agent's configuration file on this Mac, whether it is
+// there, unreadable or readable.
+std::string agent_version(const platform::FileManager &files);
 
 } // namespace probes

@@ -1,7 +1,6 @@
 #include "check_osx_ready.h"
 
-#include "app/appdelegate.h"
-#include "platform/text.h"
+#include "text.h"
 
 #include <algorithm>
 #include <array>
@@ -64,13 +63,10 @@ std::string_view readiness_verdict(std::optional<std::string_view> product_versi
     return ready_message;
 }
 
-} // namespace probes
-
-void AppDelegate::check_osx_ready()
+std::string_view readiness_verdict(const platform::FileManager &files, std::string_view agent_text,
+                                   std::string_view virusscan_text)
 {
-    const std::string agent_text = agent_version()->stringValue();
-    const std::string virusscan_text = av_version()->stringValue();
-    const auto product_version = product_version_from_file(files_);
-    osx_version()->setStringValue(
-        probes::readiness_verdict(product_version, agent_text, virusscan_text));
+    return readiness_verdict(product_version_from_file(files), agent_text, virusscan_text);
 }
+
+} // namespace probes

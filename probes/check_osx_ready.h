@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files.h"
+
 #include <optional>
 #include <string_view>
 
@@ -11,5 +13,9 @@ namespace probes {
 // and the agent and VirusScan texts as the window shows them.
 std::string_view readiness_verdict(std::optional<std::string_view> product_version,
                                    std::string_view agent_text, std::string_view virusscan_text);
+
+// The verdict for the system version file on this Mac and the agent and VirusScan texts.
+std::string_view readiness_verdict(const platform::FileManager &files, std::string_view agent_text,
+                                   std::string_view virusscan_text);
 
 } // namespace probes

@@ -1,4 +1,5 @@
-#include "app/appdelegate.h"
+#include "check_virusscan.h"
+
 #include "messages.h"
 
 namespace {
@@ -7,20 +8,19 @@ constexpr std::string_view receipt_path = "/private/var/db/receipts/com.mcafee.v
 constexpr std::string_view package_version_key = "PackageVersion";
 constexpr std::string_view unreadable_message = "Unreadable VirusScan Receipt";
 
+} // namespace
+
+namespace probes {
+
 // The receipt's version is shown exactly as the installer stored it, even when empty.
-std::string package_version_from_receipt(const platform::FileManager &files)
+std::string virusscan_version(const platform::FileManager &files)
 {
     if (!files.fileExistsAtPath(receipt_path))
-        return std::string(probes::not_found_message);
+        return std::string(not_found_message);
     const auto receipt = files.dictionaryWithContentsOfFile(receipt_path);
     if (!receipt)
         return std::string(unreadable_message);
     return receipt->stringForKey(package_version_key).value_or(std::string(unreadable_message));
 }
 
-} // namespace
-
-void AppDelegate::check_virusscan()
-{
-    av_version()->setStringValue(package_version_from_receipt(files_));
-}
+} // namespace probes

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target sierra-readiness
-exec build/app/sierra-readiness "$@"
+cmake --preset release
+cmake --build --preset release --target sierra-readiness
+exec build-release/app/sierra-readiness "$@"

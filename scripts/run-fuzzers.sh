@@ -6,9 +6,8 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-30}
 build=build-fuzz
-CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSIERRA_FUZZ=ON -DSIERRA_SANITIZE=ON -DBUILD_TESTING=OFF
-cmake --build "$build" --target text_fuzzer agent_config_fuzzer propertylist_fuzzer
+cmake --preset fuzz
+cmake --build --preset fuzz --target text_fuzzer agent_config_fuzzer propertylist_fuzzer
 
 root=$(pwd)
 artifacts="$root/$build/fuzz-artifacts"

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
-cmake --build build
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+cmake --preset release "$@"
+cmake --build --preset release
+ctest --preset release --parallel "$(nproc)"

@@ -34,7 +34,7 @@ remove_if_installed() {
 }
 
 build_package() {
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    cmake --preset package -B "$build" >/dev/null
     cmake --build "$build"
     rm -f "$build"/"$package"_*.deb
     (cd "$build" && cpack -G DEB >/dev/null)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/objects.h"
+#include "objects.h"
 #include "retained.h"
 
 #import <AppKit/AppKit.h>

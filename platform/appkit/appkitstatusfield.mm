@@ -1,6 +1,6 @@
 #include "appkitstatusfield.h"
 
-#include "strings.h"
+#include "appkitstrings.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/applicationdelegate.h"
+#include "applicationdelegate.h"
 #include "retained.h"
 
 #import <AppKit/AppKit.h>

@@ -1,9 +1,9 @@
 // The application's life as the toolkit runs it: the real entry, the real window and delegate,
 // and a Mac's disk in a folder.
-#include "app/appdelegate.h"
-#include "app/mainwindow.h"
+#include "appdelegate.h"
+#include "application.h"
 #include "machine.h"
-#include "platform/application.h"
+#include "mainwindow.h"
 
 #include <QAction>
 #include <QCoreApplication>

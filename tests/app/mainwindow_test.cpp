@@ -1,10 +1,10 @@
 // The checker's window with its delegate, on an up-to-date Mac's disk copied to a folder, so
 // that a test can change the disk between the launch and a recheck.
-#include "app/appdelegate.h"
-#include "app/mainwindow.h"
+#include "appdelegate.h"
 #include "machine.h"
-#include "platform/qtobjects.h"
-#include "platform/qtstatusfield.h"
+#include "mainwindow.h"
+#include "qtobjects.h"
+#include "qtstatusfield.h"
 
 #include <QAccessible>
 #include <QAction>

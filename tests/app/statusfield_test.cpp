@@ -1,6 +1,6 @@
 // The status field over a line edit: whatever text a probe sets is the text that is read back,
 // and the line edit shows it as plain text, whole unless it is longer than anyone reads.
-#include "platform/qtstatusfield.h"
+#include "qtstatusfield.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 //   hostile_benchmark [--only TEXT] --in-process    the delegate in a child, without a window
 //   hostile_benchmark delegate ROOT                 one in-process check (used by the above)
 
-#include "app/appdelegate.h"
+#include "appdelegate.h"
 #include "hostilemachines.h"
 #include "memoryfield.h"
 

@@ -5,7 +5,7 @@
 //   probe_benchmark [--quick]          runs the whole comparison and prints a table
 //   probe_benchmark measure OP ROOT    one operation on the machine at ROOT (used by the above)
 
-#include "app/appdelegate.h"
+#include "appdelegate.h"
 #include "machine.h"
 #include "measure.h"
 #include "memoryfield.h"

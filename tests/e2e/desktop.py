@@ -1,7 +1,7 @@
 """A private desktop for driving the real application from outside, as a person would.
 
-It is an X server of its own (Xvfb, no window manager), a D-Bus session bus of its own with the
-accessibility bus behind it, and the application started on a sample machine through
+It is an X server of its own (Xvfb, no window manager, started around the whole run by
+scripts/with-xvfb.sh), a D-Bus session bus of its own with the accessibility bus behind it, and the application started on a sample machine through
 scripts/run-with-machine.sh. The fields are read through the accessibility bus and the window is
 driven with real key and mouse events (xdotool). Every wait is bounded, and every process started
 here is killed and reaped, and every folder removed, even when a test fails.
@@ -30,7 +30,7 @@ FIELDS = ("Agent version", "VirusScan version", "Readiness verdict")
 WAIT_SECONDS = 15.0
 POLL_SECONDS = 0.05
 
-REQUIRED_PROGRAMS = ("Xvfb", "dbus-daemon", "xdotool", "xclip")
+REQUIRED_PROGRAMS = ("dbus-daemon", "xdotool", "xclip")
 A11Y_BUS_LAUNCHER = Path("/usr/libexec/at-spi-bus-launcher")
 
 
@@ -91,7 +91,7 @@ def stop_process_group(process, grace_seconds=2.0):
 
 
 class Desktop:
-    """Xvfb and a session bus with the accessibility bus, for the life of a test run."""
+    """A session bus with the accessibility bus on the run's X server, for the life of a run."""
 
     def __init__(self):
         self._processes = []
@@ -99,19 +99,15 @@ class Desktop:
         self._saved_environment = dict(os.environ)
 
     def start(self):
-        display = self._start_reporting(
-            ["Xvfb", "-displayfd", "{fd}", "-nolisten", "tcp", "-screen", "0", "1024x768x24"]
-        )
+        if not os.environ.get("DISPLAY"):
+            raise RuntimeError("no X server: run the tests under scripts/with-xvfb.sh")
         runtime_dir = self._folder / "runtime"
         runtime_dir.mkdir(mode=0o700)
         os.environ.update(
-            DISPLAY=f":{display}",
             XDG_RUNTIME_DIR=str(runtime_dir),
             QT_ACCESSIBILITY="1",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
-        os.environ.pop("XAUTHORITY", None)
-        os.environ.pop("WAYLAND_DISPLAY", None)
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"]
@@ -130,7 +126,7 @@ class Desktop:
         shutil.rmtree(self._folder, ignore_errors=True)
 
     def _start_reporting(self, command):
-        """Starts a server that writes one line (its display or address) to a pipe."""
+        """Starts a server that writes one line (its address) to a pipe."""
         read_end, write_end = os.pipe()
         command = [part.replace("{fd}", str(write_end)) for part in command]
         process = subprocess.Popen(

@@ -1,6 +1,7 @@
 """Whole-application cases: the real binary in a real window, on the sample machines.
 
-    /usr/bin/python3 tests/e2e/test_application.py BUILD/app/sierra-readiness [unittest options]
+    scripts/with-xvfb.sh /usr/bin/python3 tests/e2e/test_application.py \
+        BUILD/app/sierra-readiness [unittest options]
 
 Exits 0 when every case passes, 1 when one fails, and 77 when this machine cannot run them
 (no Xvfb, accessibility bus or xdotool, or no private mount namespace for a user who is not root).

@@ -1,5 +1,5 @@
-#include "platform/text.h"
-#include "probes/check_agent.h"
+#include "check_agent.h"
+#include "text.h"
 
 #include <cstddef>
 #include <cstdint>

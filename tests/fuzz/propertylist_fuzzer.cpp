@@ -1,5 +1,5 @@
-#include "platform/propertylist.h"
-#include "platform/text.h"
+#include "propertylist.h"
+#include "text.h"
 
 #include <cstddef>
 #include <cstdint>

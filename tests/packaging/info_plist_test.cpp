@@ -1,4 +1,4 @@
-#include "platform/propertylist.h"
+#include "propertylist.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/propertylist.h"
 #include "plistwriter.h"
+#include "propertylist.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "platform/casefolding.h"
-#include "platform/text.h"
+#include "casefolding.h"
+#include "text.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "check_agent.h"
 #include "machine.h"
-#include "probes/check_agent.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
+#include "check_osx_ready.h"
 #include "machine.h"
-#include "probes/check_osx_ready.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appdelegate.h"
+#include "appdelegate.h"
 #include "memoryfield.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/statusfield.h"
+#include "statusfield.h"
 
 #include <string>
 #include <string_view>

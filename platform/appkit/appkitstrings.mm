@@ -1,6 +1,6 @@
-#include "strings.h"
+#include "appkitstrings.h"
 
-#include "platform/text.h"
+#include "text.h"
 
 namespace platform {
 

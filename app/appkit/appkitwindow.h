@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/appkit/application.h"
-#include "platform/files.h"
+#include "application.h"
+#include "files.h"
 
 // The main window description: the checker's window with its three status fields, their
 // captions and the Recheck button, the main menu, and the delegate, which reads the disk

@@ -1,11 +1,11 @@
 // The window is built in code, so that one source serves AppKit on a Mac and GNUstep alike,
 // without an interface file that Xcode and GNUstep would each have to load the same way.
-#include "mainwindow.h"
+#include "appkitwindow.h"
 
-#include "app/appdelegate.h"
-#include "platform/appkit/appkitobjects.h"
-#include "platform/appkit/appkitstatusfield.h"
-#include "platform/appkit/strings.h"
+#include "appdelegate.h"
+#include "appkitobjects.h"
+#include "appkitstatusfield.h"
+#include "appkitstrings.h"
 
 #include <algorithm>
 #include <initializer_list>
