@@ -1,7 +1,7 @@
 #pragma once
 
-#include "statusfield.h"
 #include "retained.h"
+#include "statusfield.h"
 
 #import <AppKit/AppKit.h>
 #include <string>
