@@ -6,6 +6,10 @@ packages=(
     # building
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libplist-dev libgtest-dev
+    # the AppKit application on GNUstep: Objective-C++, the libraries, the X backend and the
+    # services that carry the clipboard (gpbs) and notifications (gdnc)
+    gobjc++ gnustep-make libgnustep-base-dev libgnustep-gui-dev gnustep-back0.29
+    gnustep-base-runtime gnustep-gui-runtime
     # property-list fixtures
     libplist-utils
     # the real window: display, accessibility bus, input and clipboard, private mounts
