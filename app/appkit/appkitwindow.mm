@@ -100,9 +100,14 @@ NSString *results(const AppDelegate &delegate)
 - (void)showAbout:(id)sender
 {
     (void)sender;
-    NSDictionary *options =
-        [NSDictionary dictionaryWithObjectsAndKeys:windowTitle, @"ApplicationName", @SIERRA_VERSION,
-                                                   @"ApplicationVersion", @"", @"Version", nil];
+    NSAttributedString *description =
+        [[[NSAttributedString alloc] initWithString:@SIERRA_DESCRIPTION] autorelease];
+    // AppKit shows the description from Credits, GNUstep from ApplicationDescription; each
+    // leaves alone the key it does not know.
+    NSDictionary *options = [NSDictionary
+        dictionaryWithObjectsAndKeys:windowTitle, @"ApplicationName", @SIERRA_VERSION,
+                                     @"ApplicationVersion", description, @"Credits",
+                                     @SIERRA_DESCRIPTION, @"ApplicationDescription", nil];
     [NSApp orderFrontStandardAboutPanelWithOptions:options];
 }
 
