@@ -110,6 +110,87 @@ INSTANTIATE_TEST_SUITE_P(
                    "5.0.4.283 | 10.2.1 | " + upToDate}),
     [](const testing::TestParamInfo<LaunchCase> &row) { return std::string(row.param.name); });
 
+NSButton *recheckButton(const RunningApplication &application)
+{
+    const auto button = application.delegate.check_button();
+    return dynamic_cast<const platform::AppKitButton &>(*button).button();
+}
+
+std::string utf8(NSString *string)
+{
+    return platform::utf8String(string);
+}
+
+// Each menu item as a line: the menus above it, its title, its key equivalent and its action.
+void noteMenu(RunningApplication &application, NSMenu *menu, const std::string &path)
+{
+    NSArray *items = [menu itemArray];
+    for (NSUInteger index = 0; index < [items count]; ++index) {
+        NSMenuItem *item = [items objectAtIndex:index];
+        if ([item isSeparatorItem])
+            continue;
+        const std::string title = path + utf8([item title]);
+        if ([item hasSubmenu]) {
+            noteMenu(application, [item submenu], title + " > ");
+            continue;
+        }
+        application.note("menu " + title + " [" + utf8([item keyEquivalent]) + "] " +
+                         utf8(NSStringFromSelector([item action])));
+    }
+}
+
+void noteControls(RunningApplication &application)
+{
+    NSArray *views = [[application.window contentView] subviews];
+    for (NSUInteger index = 0; index < [views count]; ++index) {
+        NSView *view = [views objectAtIndex:index];
+        if ([view isKindOfClass:[NSButton class]]) {
+            NSButton *button = static_cast<NSButton *>(view);
+            application.note("button " + utf8([button title]) + " [" +
+                             utf8([button keyEquivalent]) + "] " +
+                             utf8(NSStringFromSelector([button action])));
+            continue;
+        }
+        NSTextField *field = static_cast<NSTextField *>(view);
+        const std::string kind = [field isSelectable] ? "field " : "caption ";
+        application.note(kind + ([field isEditable] ? "editable " : "read-only ") +
+                         utf8([field stringValue]));
+    }
+}
+
+// The window as the person at the Mac finds it, and the menu with the platform's keys: Command-R
+// for Recheck, Command-Shift-C (an upper-case key) for Copy Results.
+TEST(Window, HasItsTitleCaptionsFieldsDefaultButtonAndMenu)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [](RunningApplication &application) {
+            application.note("title " + utf8([application.window title]));
+            noteControls(application);
+            NSResponder *focused = [application.window firstResponder];
+            application.note(focused == recheckButton(application) ? "focus on the button"
+                                                                   : "focus elsewhere");
+            noteMenu(application, [NSApp mainMenu], "");
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log,
+              concatenated(
+                  launchedBeforeShown,
+                  {"title macOS Sierra Readiness",
+                   "caption read-only McAfee agent (needs 5.0.4):", "field read-only 5.0.4.283",
+                   "caption read-only VirusScan (needs 10.2.1):", "field read-only 10.2.1",
+                   "caption read-only Readiness, judged at launch:", "field read-only " + upToDate,
+                   "button Recheck [\r] recheck_pressed:", "focus on the button",
+                   "menu macOS Sierra Readiness > About macOS Sierra Readiness [] showAbout:",
+                   "menu macOS Sierra Readiness > Quit macOS Sierra Readiness [q] terminate:",
+                   "menu File > Recheck [r] recheck_pressed:", "menu Edit > Copy [c] copy:",
+                   "menu Edit > Select All [a] selectAll:",
+                   "menu Edit > Copy Results [C] copyResults:", "asked to end"}));
+}
+
 struct RoundTrip {
     const char *name;
     std::string text;
@@ -185,12 +266,6 @@ TEST_P(Recheck, RereadsTheAgentAndVirusScanAndKeepsTheVerdict)
     EXPECT_EQ(ending.log,
               concatenated(launchedBeforeShown,
                            {"shown: NOT FOUND | NOT FOUND | " + upToDate, "asked to end"}));
-}
-
-NSButton *recheckButton(const RunningApplication &application)
-{
-    const auto button = application.delegate.check_button();
-    return dynamic_cast<const platform::AppKitButton &>(*button).button();
 }
 
 INSTANTIATE_TEST_SUITE_P(
