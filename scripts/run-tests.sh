@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh run test
 presets=(release)
 if command -v gnustep-config >/dev/null; then
     presets+=(appkit)
