@@ -100,14 +100,18 @@ NSString *results(const AppDelegate &delegate)
 - (void)showAbout:(id)sender
 {
     (void)sender;
-    NSAttributedString *description =
-        [[[NSAttributedString alloc] initWithString:@SIERRA_DESCRIPTION] autorelease];
-    // AppKit shows the description from Credits, GNUstep from ApplicationDescription; each
-    // leaves alone the key it does not know.
+    NSString *licence = @"Free software under the MIT licence.";
+    NSString *credits = [NSString stringWithFormat:@"%@\n\n%@", @SIERRA_DESCRIPTION, licence];
+    // AppKit shows the description from Credits, GNUstep from ApplicationDescription and its
+    // licence from CopyrightDescription; each leaves alone the keys it does not know.
     NSDictionary *options = [NSDictionary
         dictionaryWithObjectsAndKeys:windowTitle, @"ApplicationName", @SIERRA_VERSION,
-                                     @"ApplicationVersion", description, @"Credits",
-                                     @SIERRA_DESCRIPTION, @"ApplicationDescription", nil];
+                                     @"ApplicationVersion", @SIERRA_COPYRIGHT, @"Copyright",
+                                     licence, @"CopyrightDescription",
+                                     [[[NSAttributedString alloc] initWithString:credits]
+                                         autorelease],
+                                     @"Credits", @SIERRA_DESCRIPTION, @"ApplicationDescription",
+                                     nil];
     [NSApp orderFrontStandardAboutPanelWithOptions:options];
 }
 
