@@ -63,6 +63,37 @@ NSString *results(const AppDelegate &delegate)
 
 } // namespace
 
+// The checker's window. AppKit presses the default button for the keypad's Enter as for Return;
+// GNUstep only for Return, so the window hands an Enter that no control took on as a Return.
+@interface SierraCheckerWindow : NSWindow
+@end
+
+@implementation SierraCheckerWindow
+
+- (void)keyDown:(NSEvent *)event
+{
+    const unichar enter = NSEnterCharacter;
+    if (![[event charactersIgnoringModifiers] isEqualToString:[NSString stringWithCharacters:&enter
+                                                                                      length:1]]) {
+        [super keyDown:event];
+        return;
+    }
+    NSEvent *asReturn = [NSEvent keyEventWithType:[event type]
+                                         location:[event locationInWindow]
+                                    modifierFlags:[event modifierFlags]
+                                        timestamp:[event timestamp]
+                                     windowNumber:[event windowNumber]
+                                          context:nil
+                                       characters:@"\r"
+                      charactersIgnoringModifiers:@"\r"
+                                        isARepeat:[event isARepeat]
+                                          keyCode:[event keyCode]];
+    if (![self performKeyEquivalent:asReturn])
+        [super keyDown:event];
+}
+
+@end
+
 // The target of the window's and the menu's actions, on behalf of the delegate.
 @interface SierraWindowActions : NSObject {
     AppDelegate *delegate_;
@@ -206,7 +237,7 @@ NSWindow *laidOutWindow(const WindowContents &contents)
     const CGFloat rowsHeight = rows * rowHeight + (rows - 1) * spacing;
     const CGFloat height = margin + rowsHeight + spaceAboveButton + buttonSize.height + margin;
 
-    NSWindow *window = [[[NSWindow alloc]
+    NSWindow *window = [[[SierraCheckerWindow alloc]
         initWithContentRect:NSMakeRect(0, 0, width, height)
                   styleMask:NSTitledWindowMask | NSClosableWindowMask | NSMiniaturizableWindowMask
                     backing:NSBackingStoreBuffered

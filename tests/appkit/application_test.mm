@@ -278,6 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](RunningApplication &application) {
                                     appkit_test::pressKey(application.window, @"\r", 0);
                                 }},
+                    RecheckCase{"KeypadEnterPressesTheDefaultButton",
+                                [](RunningApplication &application) {
+                                    const unichar enter = NSEnterCharacter;
+                                    appkit_test::pressKey(application.window,
+                                                          [NSString stringWithCharacters:&enter
+                                                                                  length:1],
+                                                          0);
+                                }},
                     RecheckCase{"RefreshKey",
                                 [](RunningApplication &application) {
                                     appkit_test::pressKey(application.window, @"r",

@@ -81,8 +81,28 @@ def missing_prerequisite():
 class AppKitApplication(Application):
     """The real AppKit binary on a machine folder, read through Copy Results and the clipboard."""
 
+    def close(self):
+        super().close()
+        # X hands a departed client's window numbers to the next one, so the next case would
+        # otherwise find this window, which is still going, under the number of its own.
+        desktop.wait_until(lambda: not self._window_shown(), "the window to go")
+
+    def _window_shown(self):
+        found = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", f"^{desktop.WINDOW_TITLE}$"],
+            capture_output=True,
+            check=False,
+        )
+        return bool(found.stdout.split())
+
     def copied_results(self):
+        # A GNUstep application that starts may have the pasteboard server offer its last
+        # contents again, so the clipboard is cleared only once the window is there.
+        self.focus()
         set_clipboard(CLIPBOARD_SENTINEL)
+        desktop.wait_until(
+            lambda: desktop.clipboard_text() == CLIPBOARD_SENTINEL, "the clipboard to be cleared"
+        )
         self.press_keys(COPY_RESULTS_KEYS)
         return desktop.wait_until(
             lambda: self._copied_since(CLIPBOARD_SENTINEL), "Copy Results on the clipboard"
@@ -143,7 +163,12 @@ class LaunchTest(AppKitCase):
 
 class RecheckTest(AppKitCase):
     def test_recheck_rereads_agent_and_virusscan_and_keeps_the_verdict(self):
-        triggers = {"Return on the default button": "Return", "the refresh key": "alt+r"}
+        triggers = {
+            "Return on the default button": "Return",
+            "keypad Enter": "KP_Enter",
+            "Space on the focused button": "space",
+            "the refresh key": "alt+r",
+        }
         for trigger, keys in triggers.items():
             with self.subTest(trigger=trigger):
                 machine, application = self.start()
