@@ -333,6 +333,32 @@ TEST(CopyResults, PutsCaptionsAndTextsOnThePasteboardByItsKey)
                                                  "asked to end"}));
 }
 
+// A read-only field still gives its text to Edit's Select All and Copy, for a ticket.
+TEST(Edit, SelectAllAndCopyInAFieldPutItsTextOnThePasteboard)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [](RunningApplication &application) {
+            const auto field = application.delegate.osx_version();
+            NSTextField *verdict =
+                dynamic_cast<const platform::AppKitStatusField &>(*field).textField();
+            [application.window makeFirstResponder:verdict];
+            // Taking the focus selects the whole text; Select All must do it again.
+            NSText *editor = [application.window fieldEditor:NO forObject:verdict];
+            [editor setSelectedRange:NSMakeRange(0, 0)];
+            appkit_test::pressKey(application.window, @"a", NSCommandKeyMask);
+            appkit_test::pressKey(application.window, @"c", NSCommandKeyMask);
+            application.note(appkit_test::pasteboardText());
+            application.note("field reads " + utf8([verdict stringValue]));
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, concatenated(launchedBeforeShown,
+                                       {upToDate, "field reads " + upToDate, "asked to end"}));
+}
+
 struct EndCase {
     const char *name;
     Trigger end;
