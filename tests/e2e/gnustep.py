@@ -40,7 +40,7 @@ SERVICES = {
     "gdnc": "R0ROQ1NlcnZlcg==",
     "gpbs": "R05Vc3RlcEdTUGFzdGVib2FyZFNlcnZlcg==",
 }
-REQUIRED_PROGRAMS = ("gdnc", "gpbs")
+REQUIRED_PROGRAMS = ("gdnc", "gpbs", "make_services")
 
 
 def missing_prerequisite():
@@ -85,6 +85,16 @@ class GNUstepSession:
         )
         for service, name in SERVICES.items():
             self._start_service(service, registered_names_folder(temporary_folder) / name)
+        # The first application of a new home would otherwise write the services cache while it
+        # starts, in a child of its own, and take close requests only once that is done.
+        subprocess.run(
+            ["make_services"],
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            check=True,
+            timeout=WAIT_SECONDS,
+        )
 
     def stop(self):
         for process in reversed(self._processes):

@@ -11,6 +11,7 @@ when every case passes, 1 when one fails, and 77 when this machine cannot run th
 xdotool, xclip or GNUstep's services, or no private mount namespace for a user who is not root).
 """
 
+import contextlib
 import subprocess
 import sys
 import tempfile
@@ -46,6 +47,10 @@ LAUNCHES = {
 }
 
 COPY_RESULTS_KEYS = "alt+shift+c"
+# A closing application that takes longer is killed.
+CLOSE_SECONDS = 3
+# A read that takes longer met a pasteboard server too busy to answer; it is read again.
+CLIPBOARD_SECONDS = 5
 # Not what any copy of the checker writes, so that a stale clipboard is never taken for its text.
 CLIPBOARD_SENTINEL = "sierra-readiness e2e: nothing copied yet"
 
@@ -66,6 +71,20 @@ def set_clipboard(text):
     )
 
 
+def read_clipboard():
+    """The clipboard's text, or None when its owner does not answer in time."""
+    try:
+        return subprocess.run(
+            ["xclip", "-selection", "clipboard", "-out"],
+            capture_output=True,
+            text=True,
+            check=False,
+            timeout=CLIPBOARD_SECONDS,
+        ).stdout
+    except subprocess.TimeoutExpired:
+        return None
+
+
 def missing_prerequisite():
     for program in ("xdotool", "xclip"):
         if subprocess.run(["which", program], capture_output=True, check=False).returncode != 0:
@@ -82,6 +101,15 @@ class AppKitApplication(Application):
     """The real AppKit binary on a machine folder, read through Copy Results and the clipboard."""
 
     def close(self):
+        # A killed GNUstep application leaves its name registered with GNUstep's services, which
+        # can hold up the next one; so it is asked to end first, as a window manager would, and
+        # killed only when it does not.
+        if self.process.poll() is None and self._window is not None:
+            try:
+                self.request_close()
+                self.process.wait(CLOSE_SECONDS)
+            except (AssertionError, subprocess.TimeoutExpired, OSError):
+                pass
         super().close()
         # X hands a departed client's window numbers to the next one, so the next case would
         # otherwise find this window, which is still going, under the number of its own.
@@ -101,7 +129,7 @@ class AppKitApplication(Application):
         self.focus()
         set_clipboard(CLIPBOARD_SENTINEL)
         desktop.wait_until(
-            lambda: desktop.clipboard_text() == CLIPBOARD_SENTINEL, "the clipboard to be cleared"
+            lambda: read_clipboard() == CLIPBOARD_SENTINEL, "the clipboard to be cleared"
         )
         self.press_keys(COPY_RESULTS_KEYS)
         return desktop.wait_until(
@@ -126,39 +154,39 @@ class AppKitApplication(Application):
 
     def _copied_since(self, sentinel):
         self._fail_if_ended()
-        text = desktop.clipboard_text()
+        text = read_clipboard()
         return text if text and text != sentinel else None
 
 
 class AppKitCase(unittest.TestCase):
     """Each case gets a private copy of a sample machine and its own run of the binary."""
 
-    def start(self, example="up-to-date", arguments=()):
-        folder = tempfile.TemporaryDirectory(prefix="sierra-machine-")
-        self.addCleanup(folder.cleanup)
-        machine = copy_example(example, folder.name)
-        application = AppKitApplication(BINARY, machine, arguments)
-        self.addCleanup(application.close)
-        return machine, application
+    @contextlib.contextmanager
+    def running(self, example="up-to-date", arguments=()):
+        """The application on a copy of the example, ended when the block is left."""
+        with tempfile.TemporaryDirectory(prefix="sierra-machine-") as folder:
+            machine = copy_example(example, folder)
+            application = AppKitApplication(BINARY, machine, arguments)
+            try:
+                yield machine, application
+            finally:
+                application.close()
 
 
 class LaunchTest(AppKitCase):
     def test_every_example_shows_its_versions_and_verdict(self):
         for example, texts in LAUNCHES.items():
-            with self.subTest(example=example):
-                _, application = self.start(example)
+            with self.subTest(example=example), self.running(example) as (_, application):
                 self.assertEqual(application.wait_for_texts(texts), results_text(texts))
-                application.close()
 
     def test_plain_arguments_are_not_opened_as_documents(self):
         # GNUstep would stop at an alert for each argument it could not open, and the alert's
         # modal session would take the Copy Results key away from the window.
-        _, application = self.start(
-            arguments=["/etc/cma.d/EPOAGENT3700MACX/config.xml", "extra", "--agent", "x.xml"]
-        )
-        application.wait_for_texts(LAUNCHES["up-to-date"])
-        application.press_keys("alt+q")
-        self.assertEqual(application.wait_for_exit(), 0)
+        arguments = ["/etc/cma.d/EPOAGENT3700MACX/config.xml", "extra", "--agent", "x.xml"]
+        with self.running(arguments=arguments) as (_, application):
+            application.wait_for_texts(LAUNCHES["up-to-date"])
+            application.press_keys("alt+q")
+            self.assertEqual(application.wait_for_exit(), 0)
 
 
 class RecheckTest(AppKitCase):
@@ -170,14 +198,12 @@ class RecheckTest(AppKitCase):
             "the refresh key": "alt+r",
         }
         for trigger, keys in triggers.items():
-            with self.subTest(trigger=trigger):
-                machine, application = self.start()
+            with self.subTest(trigger=trigger), self.running() as (machine, application):
                 application.wait_for_texts(LAUNCHES["up-to-date"])
                 (machine / AGENT_FILE).unlink()
                 (machine / RECEIPT_FILE).unlink()
                 application.press_keys(keys)
                 application.wait_for_texts(("NOT FOUND", "NOT FOUND", UP_TO_DATE))
-                application.close()
 
 
 class EndTest(AppKitCase):
@@ -187,8 +213,7 @@ class EndTest(AppKitCase):
             "the quit key": lambda application: application.press_keys("alt+q"),
         }
         for way, end in ways.items():
-            with self.subTest(way=way):
-                _, application = self.start()
+            with self.subTest(way=way), self.running() as (_, application):
                 application.wait_for_texts(LAUNCHES["up-to-date"])
                 end(application)
                 self.assertEqual(application.wait_for_exit(), 0)
