@@ -1,5 +1,8 @@
 #include "application.h"
 
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
 #include <unistd.h>
 
 // Stands between AppKit and the checker's delegate, which is a C++ object.
@@ -79,10 +82,36 @@ void passArgumentsToToolkit(int argc, char *argv[])
 #endif
 }
 
+// Without a display GNUstep's X backend ends the process with an uncaught exception; a Mac
+// always has its window server.
+bool hasGraphicalDisplay()
+{
+#ifdef GNUSTEP
+    const char *display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+#else
+    return true;
+#endif
+}
+
+// Said instead of the toolkit's own exception, in the words the Qt application uses.
+void sayThereIsNoDisplay(int argc, char *argv[])
+{
+    if (argc > 0) {
+        const std::string_view program = argv[0];
+        std::cerr << program.substr(program.find_last_of('/') + 1) << ": ";
+    }
+    std::cerr << "no graphical display; start it in a desktop session\n";
+}
+
 } // namespace
 
 int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
 {
+    if (!hasGraphicalDisplay()) {
+        sayThereIsNoDisplay(argc, argv);
+        return 1;
+    }
     NSAutoreleasePool *pool = [[NSAutoreleasePool alloc] init];
     passArgumentsToToolkit(argc, argv);
     NSApplication *application = [NSApplication sharedApplication];
