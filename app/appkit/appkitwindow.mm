@@ -35,7 +35,7 @@ const FieldDescription fieldDescriptions[] = {
 constexpr std::size_t fieldCount = std::size(fieldDescriptions);
 
 // The fields are wide enough for the checker's longest message in the font the system gives;
-// longer texts scroll inside the field.
+// a longer text ends in an ellipsis.
 NSString *const widestMessage = @"Unreadable VirusScan Receipt";
 
 constexpr CGFloat margin = 20;
@@ -182,7 +182,7 @@ NSTextField *statusTextField(const FieldDescription &description)
     [field setEditable:NO];
     [field setSelectable:YES];
     [field setBezeled:YES];
-    [[field cell] setScrollable:YES];
+    [[field cell] setLineBreakMode:NSLineBreakByTruncatingTail];
     describeForAssistiveTechnology(field, description.accessibleName,
                                    description.accessibleDescription);
     return field;

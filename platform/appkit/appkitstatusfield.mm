@@ -33,7 +33,12 @@ std::string AppKitStatusField::stringValue() const
 void AppKitStatusField::setStringValue(std::string_view text)
 {
     text_ = text;
-    [textField_.get() setStringValue:displayableString(text, displayedCharacterLimit)];
+    NSTextField *field = textField_.get();
+    NSString *shown = displayableString(text, displayedCharacterLimit);
+    [field setStringValue:shown];
+    // A text wider than the field ends in an ellipsis; hovering shows it whole.
+    const bool cut = [[field cell] cellSize].width > NSWidth([field bounds]);
+    [field setToolTip:cut ? shown : nil];
 }
 
 } // namespace platform

@@ -238,6 +238,30 @@ TEST(StatusField, ReadsBackExactlyTheTextThatWasSetAndShowsIt)
     EXPECT_EQ(ending.log, expected);
 }
 
+// A text wider than its field is shown whole on hovering; one that fits needs no tooltip.
+TEST(StatusField, ShowsATextTooLongForItsFieldWholeInATooltip)
+{
+    const std::string longVersion = "5.0.4.283 " + std::string(200, 'x');
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [&longVersion](RunningApplication &application) {
+            const auto field = application.delegate.agent_version();
+            NSTextField *shown =
+                dynamic_cast<const platform::AppKitStatusField &>(*field).textField();
+            for (const std::string &text : {longVersion, std::string("5.0.4.283")}) {
+                field->setStringValue(text);
+                application.note([shown toolTip] == nil ? "no tooltip"
+                                                        : "tooltip " + utf8([shown toolTip]));
+            }
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, concatenated(launchedBeforeShown,
+                                       {"tooltip " + longVersion, "no tooltip", "asked to end"}));
+}
+
 using Trigger = std::function<void(RunningApplication &)>;
 
 struct RecheckCase {
