@@ -6,8 +6,8 @@ packages=(
     # building
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libplist-dev libgtest-dev
-    # property-list fixtures
-    libplist-utils
+    # property-list fixtures; the renderer the Mac icon file is checked against its SVG with
+    libplist-utils librsvg2-bin
     # the real window: display, accessibility bus, input and clipboard, private mounts
     xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib xdotool xclip
     bubblewrap util-linux
