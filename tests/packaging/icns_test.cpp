@@ -42,7 +42,7 @@ struct Element {
 constexpr std::size_t headerSize = 8;
 
 // The elements that tile the file after its header, or nothing when an element's length leaves
-// its header unread or runs past the end: the ways macOS finds a damaged icon file.
+// its header unread or runs past the end, the two ways an icon file is cut or miscounted.
 std::optional<std::vector<Element>> elementsOf(std::string_view file)
 {
     std::vector<Element> elements;
