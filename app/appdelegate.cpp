@@ -54,50 +54,50 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed(const platform
 
 std::shared_ptr<platform::Button> AppDelegate::check_button() const
 {
-    return check_button_.load();
+    return check_button_.get();
 }
 
 void AppDelegate::setCheck_button(std::shared_ptr<platform::Button> button)
 {
-    check_button_.store(std::move(button));
+    check_button_.set(std::move(button));
 }
 
 std::shared_ptr<platform::Window> AppDelegate::exit_button() const
 {
-    return exit_button_.load();
+    return exit_button_.get();
 }
 
 void AppDelegate::setExit_button(std::shared_ptr<platform::Window> window)
 {
-    exit_button_.store(std::move(window));
+    exit_button_.set(std::move(window));
 }
 
 std::shared_ptr<platform::StatusField> AppDelegate::agent_version() const
 {
-    return agent_version_.load();
+    return agent_version_.get();
 }
 
 void AppDelegate::setAgent_version(std::shared_ptr<platform::StatusField> field)
 {
-    agent_version_.store(std::move(field));
+    agent_version_.set(std::move(field));
 }
 
 std::shared_ptr<platform::StatusField> AppDelegate::av_version() const
 {
-    return av_version_.load();
+    return av_version_.get();
 }
 
 void AppDelegate::setAv_version(std::shared_ptr<platform::StatusField> field)
 {
-    av_version_.store(std::move(field));
+    av_version_.set(std::move(field));
 }
 
 std::shared_ptr<platform::StatusField> AppDelegate::osx_version() const
 {
-    return osx_version_.load();
+    return osx_version_.get();
 }
 
 void AppDelegate::setOsx_version(std::shared_ptr<platform::StatusField> field)
 {
-    osx_version_.store(std::move(field));
+    osx_version_.set(std::move(field));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "applicationdelegate.h"
+#include "atomicproperty.h"
 #include "files.h"
 #include "objects.h"
 #include "statusfield.h"
 
-#include <atomic>
 #include <memory>
 
 // The application's delegate: it holds the window's objects and carries the whole behaviour
@@ -37,9 +37,9 @@ public:
 
 private:
     const platform::FileManager files_;
-    std::atomic<std::shared_ptr<platform::Button>> check_button_;
-    std::atomic<std::shared_ptr<platform::Window>> exit_button_;
-    std::atomic<std::shared_ptr<platform::StatusField>> agent_version_;
-    std::atomic<std::shared_ptr<platform::StatusField>> av_version_;
-    std::atomic<std::shared_ptr<platform::StatusField>> osx_version_;
+    platform::AtomicProperty<platform::Button> check_button_;
+    platform::AtomicProperty<platform::Window> exit_button_;
+    platform::AtomicProperty<platform::StatusField> agent_version_;
+    platform::AtomicProperty<platform::StatusField> av_version_;
+    platform::AtomicProperty<platform::StatusField> osx_version_;
 };

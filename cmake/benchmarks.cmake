@@ -3,6 +3,9 @@
 if(NOT SIERRA_BENCHMARKS AND NOT SIERRA_REPORT_FIRST_PAINT)
     return()
 endif()
+if(SIERRA_CORE_ONLY)
+    message(FATAL_ERROR "The benchmarks measure the application and its window, which SIERRA_CORE_ONLY leaves out")
+endif()
 
 # The benchmarks make their Macs as the tests do, also in a build without the tests.
 if(SIERRA_BENCHMARKS AND NOT TARGET sierra_test_support)

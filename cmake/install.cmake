@@ -3,6 +3,11 @@
 # installed; the version is the project's.
 include(GNUInstallDirs)
 
+# The core alone has no application to install.
+if(SIERRA_CORE_ONLY)
+    return()
+endif()
+
 set(SIERRA_APPLICATION_ID "io.github.sierrareadiness.SierraReadiness")
 set(SIERRA_DISPLAY_NAME "macOS Sierra Readiness")
 # The name in the macOS menu bar, which Apple keeps to fifteen characters.

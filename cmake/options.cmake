@@ -7,3 +7,8 @@ option(SIERRA_BENCHMARKS "Build the benchmark programs under tests/benchmarks" O
 # A build for measuring launches only, never the shipped binary: the application prints one
 # line at the first paint of its window and quits. Nothing is read at run time to turn it on.
 option(SIERRA_REPORT_FIRST_PAINT "Build the application to report its first paint and quit" OFF)
+# The core is what runs on every toolkit: the delegate, the probes and the platform's services.
+option(SIERRA_CORE_ONLY "Build only the toolkit-free core and its tests, without Qt" OFF)
+option(SIERRA_LIBCXX "Build with clang's libc++, the C++ library of Apple's toolchain (needs SIERRA_CORE_ONLY: Qt here is built for libstdc++)" OFF)
+# A prebuilt GoogleTest is built for one C++ library, so a libc++ build compiles its own.
+set(SIERRA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for the tests of a SIERRA_LIBCXX build")

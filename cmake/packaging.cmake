@@ -1,5 +1,5 @@
 # A Debian package of what cmake/install.cmake installs, made with `cpack` in the build tree.
-if(APPLE)
+if(APPLE OR SIERRA_CORE_ONLY)
     return()
 endif()
 

@@ -38,7 +38,7 @@ private:
 
 // Whatever stands at the path, opening it must neither wait (a FIFO without a writer) nor make
 // it the controlling terminal, nor leak into a child process.
-FileDescriptor openForReading(const std::filesystem::path &path)
+FileDescriptor openForReading(const std::string &path)
 {
     int descriptor;
     do {
@@ -54,7 +54,7 @@ bool isRegularFile(const struct stat &status)
 
 // Opening a device can act on it (a tape rewinds, a modem line rises), so what is not a regular
 // file is not even opened; the opened descriptor is checked again, as the path may change.
-bool isRegularFileAt(const std::filesystem::path &path)
+bool isRegularFileAt(const std::string &path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && isRegularFile(status);
@@ -113,7 +113,7 @@ std::optional<std::string> readBounded(int descriptor, std::size_t declaredSize)
 
 } // namespace
 
-FileManager::FileManager(std::filesystem::path root)
+FileManager::FileManager(std::string root)
     : root_(std::move(root))
 {
 }
@@ -159,9 +159,15 @@ std::optional<Dictionary> FileManager::dictionaryWithContentsOfFile(std::string_
 }
 
 // The path is always absolute, so it is taken relative to the root rather than replacing it.
-std::filesystem::path FileManager::resolve(std::string_view path) const
+std::string FileManager::resolve(std::string_view path) const
 {
-    return root_ / std::filesystem::path(path).relative_path();
+    const auto firstBelowRoot = path.find_first_not_of('/');
+    std::string resolved = root_;
+    if (!resolved.empty() && resolved.back() != '/')
+        resolved += '/';
+    if (firstBelowRoot != std::string_view::npos)
+        resolved += path.substr(firstBelowRoot);
+    return resolved;
 }
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "propertylist.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,8 @@ namespace platform {
 
 // The file services the probes read through. Every path is taken as an absolute path below
 // the manager's root, which is "/" in the application; a test roots a manager at a folder of
-// fixtures instead. Nothing here ever writes.
+// fixtures instead. Paths are plain byte strings, as the system calls take them. Nothing here
+// ever writes.
 //
 // Whatever stands at a path, a read is bounded: only regular files are read, they are opened
 // without blocking, and a file larger than maximumFileSize is refused without being read.
@@ -20,7 +20,7 @@ class FileManager {
 public:
     static constexpr std::size_t maximumFileSize = std::size_t{64} * 1024 * 1024;
 
-    explicit FileManager(std::filesystem::path root = "/");
+    explicit FileManager(std::string root = "/");
 
     // True when an item exists at the path, following symbolic links: a dangling link is
     // not an item.
@@ -37,9 +37,9 @@ public:
     std::optional<Dictionary> dictionaryWithContentsOfFile(std::string_view path) const;
 
 private:
-    std::filesystem::path resolve(std::string_view path) const;
+    std::string resolve(std::string_view path) const;
 
-    std::filesystem::path root_;
+    std::string root_;
 };
 
 } // namespace platform

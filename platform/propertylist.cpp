@@ -4,7 +4,6 @@
 #include "xmlpropertylist.h"
 
 #include <utility>
-#include <variant>
 
 namespace platform {
 
@@ -20,20 +19,30 @@ constexpr std::size_t maximumNesting = 1024;
 
 class Dictionary::Storage {
 public:
-    explicit Storage(std::variant<BinaryPropertyList, XmlPropertyList> document)
+    virtual ~Storage() = default;
+    virtual std::optional<std::string> stringForKey(std::string_view key) const = 0;
+};
+
+namespace {
+
+// One read document behind the dictionary, whichever encoding it came in.
+template <typename Document> class DocumentStorage final : public Dictionary::Storage {
+public:
+    explicit DocumentStorage(Document document)
         : document_(std::move(document))
     {
     }
 
-    std::optional<std::string> stringForKey(std::string_view key) const
+    std::optional<std::string> stringForKey(std::string_view key) const override
     {
-        return std::visit([key](const auto &document) { return document.stringForKey(key); },
-                          document_);
+        return document_.stringForKey(key);
     }
 
 private:
-    std::variant<BinaryPropertyList, XmlPropertyList> document_;
+    Document document_;
 };
+
+} // namespace
 
 std::optional<Dictionary> Dictionary::fromPropertyList(std::string_view bytes)
 {
@@ -41,12 +50,13 @@ std::optional<Dictionary> Dictionary::fromPropertyList(std::string_view bytes)
         auto binary = BinaryPropertyList::fromBytes(bytes, maximumNesting);
         if (!binary)
             return std::nullopt;
-        return Dictionary(std::make_shared<const Storage>(std::move(*binary)));
+        return Dictionary(
+            std::make_shared<const DocumentStorage<BinaryPropertyList>>(std::move(*binary)));
     }
     auto xml = XmlPropertyList::fromBytes(bytes, maximumNesting);
     if (!xml)
         return std::nullopt;
-    return Dictionary(std::make_shared<const Storage>(std::move(*xml)));
+    return Dictionary(std::make_shared<const DocumentStorage<XmlPropertyList>>(std::move(*xml)));
 }
 
 Dictionary::Dictionary(std::shared_ptr<const Storage> storage)

@@ -28,9 +28,9 @@ bool is_supported(std::string_view product_version)
     const auto contains_marker = [product_version](std::string_view marker) {
         return platform::text::containsStringIgnoringCase(product_version, marker);
     };
-    return std::ranges::any_of(supported_markers, contains_marker) ||
-           std::ranges::find(supported_exact_versions, product_version) !=
-               supported_exact_versions.end();
+    return std::any_of(supported_markers.begin(), supported_markers.end(), contains_marker) ||
+           std::find(supported_exact_versions.begin(), supported_exact_versions.end(),
+                     product_version) != supported_exact_versions.end();
 }
 
 std::optional<std::string> product_version_from_file(const platform::FileManager &files)

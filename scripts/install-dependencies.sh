@@ -6,6 +6,8 @@ packages=(
     # building
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libplist-dev libgtest-dev
+    # the core against Apple's C++ library: libc++, and GoogleTest's source to build for it
+    libc++-dev libc++abi-dev googletest
     # property-list fixtures; the renderer the Mac icon file is checked against its SVG with
     libplist-utils librsvg2-bin
     # the real window: display, accessibility bus, input and clipboard, private mounts

@@ -1,0 +1,6 @@
+// std::filesystem came with macOS 10.15.
+#include <filesystem>
+bool exists(const char *path)
+{
+    return std::filesystem::exists(path);
+}
