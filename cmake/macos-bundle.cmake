@@ -2,6 +2,11 @@
 # Contents/MacOS, the Info.plist that cmake/install.cmake configures, the icon file in
 # Contents/Resources, for the deployment target and processors set before project().
 
+# The core alone has no application to bundle.
+if(SIERRA_CORE_ONLY)
+    return()
+endif()
+
 if(NOT CMAKE_OSX_DEPLOYMENT_TARGET)
     message(FATAL_ERROR "CMAKE_OSX_DEPLOYMENT_TARGET is empty: the bundle's Info.plist must name "
         "the oldest macOS it runs on, e.g. -DCMAKE_OSX_DEPLOYMENT_TARGET=10.10")
