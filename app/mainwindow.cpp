@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -35,6 +36,16 @@ QList<QKeySequence> refreshShortcuts()
     if (!shortcuts.contains(reload))
         shortcuts << reload;
     return shortcuts;
+}
+
+// The licence's own text, built into the binary from the project's LICENSE, so that the About
+// box can never disagree with what the package and the repository say.
+QString licenceText()
+{
+    QFile licence(QStringLiteral(":/legal/LICENSE"));
+    if (!licence.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(licence.readAll());
 }
 
 } // namespace
@@ -124,7 +135,9 @@ void MainWindow::showAbout()
     about->setIconPixmap(windowIcon().pixmap(64));
     about->setTextFormat(Qt::PlainText);
     about->setText(tr("%1\nVersion %2").arg(windowTitle(), QStringLiteral(SIERRA_VERSION)));
-    about->setInformativeText(QStringLiteral(SIERRA_DESCRIPTION));
+    about->setInformativeText(
+        tr("%1\n\nFree software under the MIT licence.").arg(QStringLiteral(SIERRA_DESCRIPTION)));
+    about->setDetailedText(licenceText());
     about->open();
 }
 

@@ -7,6 +7,10 @@ option(SIERRA_BENCHMARKS "Build the benchmark programs under tests/benchmarks" O
 # A build for measuring launches only, never the shipped binary: the application prints one
 # line at the first paint of its window and quits. Nothing is read at run time to turn it on.
 option(SIERRA_REPORT_FIRST_PAINT "Build the application to report its first paint and quit" OFF)
+# AppStream lists screenshots only by web address: where the repository's files are served from,
+# e.g. the raw files of its main branch; empty lists no screenshot in the metainfo.
+set(SIERRA_SCREENSHOT_BASE_URL "" CACHE STRING
+    "Web address the repository's files are served from, for the metainfo's screenshots")
 # The core is what runs on every toolkit: the delegate, the probes and the platform's services.
 option(SIERRA_CORE_ONLY "Build only the toolkit-free core and its tests, without Qt" OFF)
 option(SIERRA_LIBCXX "Build with clang's libc++, the C++ library of Apple's toolchain (needs SIERRA_CORE_ONLY: Qt here is built for libstdc++)" OFF)

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the checker needs, from Debian's packages.
+# Installs from Debian's packages what the checker needs, in two sets:
+#
+#   scripts/install-dependencies.sh run        building and running the application
+#   scripts/install-dependencies.sh run test   and everything the tests and CI's checks use
+#
+# With no set named, both are installed.
 set -euo pipefail
 
-packages=(
-    # building
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libplist-dev libgtest-dev
+run_packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev libplist-dev
+)
+
+test_packages=(
+    libgtest-dev
+    # the second compiler with libFuzzer and the sanitizers' runtimes
+    clang libclang-rt-14-dev
     # the core against Apple's C++ library: libc++, and GoogleTest's source to build for it
     libc++-dev libc++abi-dev googletest
     # property-list fixtures; the renderer the Mac icon file is checked against its SVG with
@@ -13,9 +23,24 @@ packages=(
     # the real window: display, accessibility bus, input and clipboard, private mounts
     xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib xdotool xclip
     bubblewrap util-linux
-    # packaging
-    dpkg-dev file desktop-file-utils appstream
+    # the Debian package: building, validating its files, lintian, the manual page
+    dpkg-dev file desktop-file-utils appstream lintian man-db
 )
+
+usage() {
+    echo "usage: $0 [run] [test]" >&2
+    exit 2
+}
+
+packages=()
+[ $# -gt 0 ] || set -- run test
+for wanted in "$@"; do
+    case $wanted in
+        run) packages+=("${run_packages[@]}") ;;
+        test) packages+=("${test_packages[@]}") ;;
+        *) usage ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

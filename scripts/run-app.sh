@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the checker needs, builds it and starts it.
+# Installs only what building and running the checker need, builds it and starts it; the tests
+# stay unbuilt (the package preset is the application alone), so their packages are not needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
-cmake --preset release
-cmake --build --preset release --target sierra-readiness
-exec build-release/app/sierra-readiness "$@"
+scripts/install-dependencies.sh run
+cmake --preset package
+cmake --build --preset package --target sierra-readiness
+exec build-package/app/sierra-readiness "$@"

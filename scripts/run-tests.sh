@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh run test
 cmake --preset release "$@"
 cmake --build --preset release
 ctest --preset release --parallel "$(nproc)"

@@ -302,7 +302,7 @@ TEST_F(CheckerWindow, NamesItselfAndShowsItsIcon)
     EXPECT_FALSE(window.windowIcon().pixmap(64).isNull());
 }
 
-TEST_F(CheckerWindow, AboutShowsTheNameAndVersion)
+TEST_F(CheckerWindow, AboutShowsTheNameVersionAndLicence)
 {
     window.show();
 
@@ -312,6 +312,9 @@ TEST_F(CheckerWindow, AboutShowsTheNameAndVersion)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->textFormat(), Qt::PlainText);
     EXPECT_EQ(about->text().toStdString(), "macOS Sierra Readiness\nVersion " SIERRA_VERSION);
+    EXPECT_TRUE(about->informativeText().contains(u"MIT licence"));
+    EXPECT_TRUE(about->detailedText().startsWith(u"MIT License\n\nCopyright (c) "));
+    EXPECT_TRUE(about->detailedText().contains(u"Permission is hereby granted"));
     about->close();
 }
 
