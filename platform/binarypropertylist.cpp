@@ -48,9 +48,10 @@ bool isString(Kind kind)
     return kind == Kind::AsciiString || kind == Kind::Utf16String;
 }
 
+// Offsets and references may take any width that a 64-bit number fits in.
 bool isValidSize(std::uint8_t size)
 {
-    return size == 1 || size == 2 || size == 4 || size == 8;
+    return size >= 1 && size <= 8;
 }
 
 std::uint64_t readBigEndian(std::string_view bytes, std::uint64_t at, std::uint64_t width)
@@ -108,6 +109,18 @@ public:
         if (string.kind == Kind::Utf16String)
             return utf16Text(string);
         return std::nullopt;
+    }
+
+    // Whether a string object holds the text, at a cost bounded by the text's length and not by
+    // the object's: a long key shared by many entries is compared once per entry.
+    bool holdsText(const Object &string, std::string_view wanted) const
+    {
+        if (string.kind == Kind::AsciiString)
+            return bytes_.substr(string.contents, string.count) == wanted;
+        // Every UTF-16 unit becomes at least one byte of UTF-8.
+        if (string.kind != Kind::Utf16String || string.count > wanted.size())
+            return false;
+        return utf16Text(string) == wanted;
     }
 
 private:
@@ -391,7 +404,7 @@ std::optional<std::string> BinaryPropertyList::stringForKey(std::string_view key
         return std::nullopt;
     for (std::uint64_t entry = top->count; entry-- > 0;) {
         const auto storedKey = reader.object(reader.reference(*top, entry));
-        if (!storedKey || reader.text(*storedKey) != key)
+        if (!storedKey || !reader.holdsText(*storedKey, key))
             continue;
         const auto value = reader.object(reader.reference(*top, top->count + entry));
         if (!value)

@@ -1,22 +1,15 @@
 #include "propertylist.h"
 
 #include "binarypropertylist.h"
+#include "oldstylepropertylist.h"
+#include "xmlencoding.h"
 #include "xmlpropertylist.h"
 
 #include <utility>
 
 namespace platform {
 
-namespace {
-
-// The deepest nesting of arrays and dictionaries read, the top dictionary counted, in both
-// encodings alike. Real property lists are a few levels deep; 1024 leaves twice the 512 levels
-// that any reader must take, and keeps libplist's recursive freeing of an XML tree far from the
-// stack's end.
-constexpr std::size_t maximumNesting = 1024;
-
-} // namespace
-
+// Each reader keeps its own form of the file; the dictionary reaches it through one call.
 class Dictionary::Storage {
 public:
     virtual ~Storage() = default;
@@ -24,6 +17,26 @@ public:
 };
 
 namespace {
+
+// The deepest nesting of arrays and dictionaries read, the top dictionary counted, in every
+// encoding alike. Real property lists are a few levels deep; 1024 leaves twice the 512 levels
+// that any reader must take. No reader recurses on the file's structure, so the bound guards
+// the readers' stacks of open containers, not the process's.
+constexpr std::size_t maximumNesting = 1024;
+
+enum class Encoding { Binary, Xml, OldStyle };
+
+// The one order in which a file's encoding is told from its first bytes: the binary magic, then
+// markup first (in whatever encoding a byte-order mark implies), and any other text is
+// old-style. JSON and other texts end there and are refused by the old-style reading.
+Encoding encodingOf(std::string_view bytes)
+{
+    if (BinaryPropertyList::hasMagic(bytes))
+        return Encoding::Binary;
+    if (xml::startsWithMarkup(bytes))
+        return Encoding::Xml;
+    return Encoding::OldStyle;
+}
 
 // One read document behind the dictionary, whichever encoding it came in.
 template <typename Document> class DocumentStorage final : public Dictionary::Storage {
@@ -42,21 +55,44 @@ private:
     Document document_;
 };
 
+template <typename Document>
+std::shared_ptr<const Dictionary::Storage> storageOf(std::optional<Document> document)
+{
+    if (!document)
+        return nullptr;
+    return std::make_shared<const DocumentStorage<Document>>(std::move(*document));
+}
+
+std::shared_ptr<const Dictionary::Storage> xmlStorage(std::string_view bytes)
+{
+    std::string decoded;
+    const auto document = xml::documentAsUtf8(bytes, decoded);
+    if (!document)
+        return nullptr;
+    return storageOf(XmlPropertyList::fromBytes(*document, maximumNesting));
+}
+
+std::shared_ptr<const Dictionary::Storage> storageFor(std::string_view bytes)
+{
+    switch (encodingOf(bytes)) {
+    case Encoding::Binary:
+        return storageOf(BinaryPropertyList::fromBytes(bytes, maximumNesting));
+    case Encoding::Xml:
+        return xmlStorage(bytes);
+    case Encoding::OldStyle:
+        return storageOf(OldStylePropertyList::fromBytes(bytes, maximumNesting));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<Dictionary> Dictionary::fromPropertyList(std::string_view bytes)
 {
-    if (BinaryPropertyList::hasMagic(bytes)) {
-        auto binary = BinaryPropertyList::fromBytes(bytes, maximumNesting);
-        if (!binary)
-            return std::nullopt;
-        return Dictionary(
-            std::make_shared<const DocumentStorage<BinaryPropertyList>>(std::move(*binary)));
-    }
-    auto xml = XmlPropertyList::fromBytes(bytes, maximumNesting);
-    if (!xml)
+    auto storage = storageFor(bytes);
+    if (!storage)
         return std::nullopt;
-    return Dictionary(std::make_shared<const DocumentStorage<XmlPropertyList>>(std::move(*xml)));
+    return Dictionary(std::move(storage));
 }
 
 Dictionary::Dictionary(std::shared_ptr<const Storage> storage)

@@ -219,19 +219,23 @@ void appendUtf8(std::string &text, char32_t codePoint)
 {
     if (codePoint < 0x80) {
         text += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (codePoint >> 18));
-        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+        return;
     }
+    // Built whole and appended once: the decoders call this for every character of a file.
+    char sequence[4];
+    std::size_t length = 0;
+    if (codePoint < 0x800) {
+        sequence[length++] = static_cast<char>(0xC0 | (codePoint >> 6));
+    } else if (codePoint < 0x10000) {
+        sequence[length++] = static_cast<char>(0xE0 | (codePoint >> 12));
+        sequence[length++] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    } else {
+        sequence[length++] = static_cast<char>(0xF0 | (codePoint >> 18));
+        sequence[length++] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        sequence[length++] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    }
+    sequence[length++] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    text.append(sequence, length);
 }
 
 bool isValidUtf8(std::string_view bytes)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <plist/plist.h>
 #include <utility>
 #include <vector>
 
@@ -14,18 +13,6 @@ namespace platform {
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-// libplist checks every new key against all earlier keys of its dictionary, so a dictionary of
-// n keys costs n² (900,000 keys take 16 s). At 10,000 keys that check costs less than parsing
-// the dictionary's own bytes, so even a file made of nothing but such dictionaries parses in
-// time linear in its size; no receipt or version file comes near that many keys.
-constexpr std::size_t maximumKeysPerDictionary = 10000;
-
-// libplist holds every value in a node of about a hundred bytes, fifteen times what the
-// smallest value takes in the file, so a file of nothing but tiny values would cost a gigabyte.
-// This bound keeps the tree within about fifty megabytes; no receipt or version file holds
-// more than a few dozen values.
-constexpr std::size_t maximumValues = 500000;
 
 bool isXmlSpace(char c)
 {
@@ -44,23 +31,20 @@ bool isNameByte(char c)
     return notInNames.find(c) == std::string_view::npos;
 }
 
-// XML reads every CR LF pair and every lone CR as LF before anything else; libplist keeps them
-// raw, so the document it sees is normalised first. A CR written as &#13; stays a CR.
-std::string withXmlLineEnds(std::string_view document)
+// XML reads every CR LF pair and every lone CR as LF before anything else. A CR LF pair is never
+// split by markup, so each run of text can be read on its own. A CR written as &#13; stays a CR.
+void appendWithXmlLineEnds(std::string &out, std::string_view text)
 {
-    std::string out;
-    out.reserve(document.size());
     std::size_t from = 0;
-    for (std::size_t cr = document.find('\r'); cr != std::string_view::npos;
-         cr = document.find('\r', from)) {
-        out.append(document.substr(from, cr - from));
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+         cr = text.find('\r', from)) {
+        out.append(text.substr(from, cr - from));
         out += '\n';
         from = cr + 1;
-        if (from < document.size() && document[from] == '\n')
+        if (from < text.size() && text[from] == '\n')
             ++from;
     }
-    out.append(document.substr(from));
-    return out;
+    out.append(text.substr(from));
 }
 
 std::optional<std::uint32_t> characterReferenceValue(std::string_view digits)
@@ -90,16 +74,23 @@ std::optional<std::uint32_t> characterReferenceValue(std::string_view digits)
     return value;
 }
 
-// The text between '&' and ';': one of XML's five predefined entities or a reference to an XML
-// character. libplist knows no other entity, and a declared one could name another file.
-bool isAllowedReference(std::string_view name)
+// The character that the text between '&' and ';' stands for: one of XML's five predefined
+// entities or a reference to an XML character. A declared entity is never read: it could name
+// another file.
+std::optional<char32_t> referencedCharacter(std::string_view name)
 {
-    if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot")
-        return true;
+    constexpr std::pair<std::string_view, char32_t> predefined[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
+    for (const auto &[entity, character] : predefined) {
+        if (name == entity)
+            return character;
+    }
     if (!name.starts_with('#'))
-        return false;
+        return std::nullopt;
     const auto value = characterReferenceValue(name.substr(1));
-    return value && isXmlChar(*value);
+    if (!value || !isXmlChar(*value))
+        return std::nullopt;
+    return static_cast<char32_t>(*value);
 }
 
 std::string_view trimmingXmlSpace(std::string_view text)
@@ -144,10 +135,24 @@ bool isIntegerText(std::string_view text)
     return !text.empty() && digitsAt(text, 0, isDigit) == text.size();
 }
 
+bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerCase)
+{
+    return std::equal(
+        text.begin(), text.end(), lowerCase.begin(), lowerCase.end(),
+        [](char c, char lower) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == lower; });
+}
+
+// A Mac reads the words of a real in any letter case: NaN, Inf, -INFINITY.
+bool isRealWord(std::string_view text)
+{
+    return equalsIgnoringAsciiCase(text, "nan") || equalsIgnoringAsciiCase(text, "inf") ||
+           equalsIgnoringAsciiCase(text, "infinity");
+}
+
 bool isRealText(std::string_view text)
 {
     text = withoutSign(trimmingXmlSpace(text));
-    if (text == "nan" || text == "inf" || text == "infinity")
+    if (isRealWord(text))
         return true;
     std::size_t at = digitsAt(text, 0, isDigit);
     std::size_t mantissaDigits = at;
@@ -188,9 +193,9 @@ bool isBase64Text(std::string_view text)
     });
 }
 
-// libplist takes whatever an integer, real, date or data element holds and makes a value of it
-// silently, so their contents are checked here: a corrupt value anywhere spoils the file. The
-// check is on the raw contents, so a comment or reference inside such an element is refused.
+// The contents of every scalar are checked, used or not: a corrupt value anywhere spoils the
+// file. The check is on the raw contents, so a comment or reference inside a number, a date or
+// data is refused.
 bool isValidScalar(std::string_view element, std::string_view contents)
 {
     if (element == "string" || element == "key")
@@ -218,25 +223,19 @@ bool isCollection(std::string_view name)
     return name == "array" || name == "dict";
 }
 
-// One pass over the whole document that accepts only what libplist reads correctly: it keeps
-// the open elements on a stack bounded by the nesting limit, so that no document can make
-// libplist, or this pass, go deeper than that.
-class DocumentCheck {
+// One pass over the whole document that checks it and keeps the entries of its top dictionary.
+// The open elements are kept on a stack bounded by the nesting limit, so that no document can
+// make this pass go deeper than that; every text is decoded once, as it is passed, so that the
+// reading stays linear whatever the document holds.
+class DocumentReader {
 public:
-    DocumentCheck(std::string_view document, std::size_t maximumNesting)
+    DocumentReader(std::string_view document, std::size_t maximumNesting)
         : document_(document)
         , maximumNesting_(maximumNesting)
     {
     }
 
-    struct Span {
-        std::size_t begin;
-        std::size_t length;
-    };
-
-    // Where the document type declaration lies, once run() has found one.
-    std::optional<Span> documentType() const { return documentType_; }
-
+    // Whether the document is well-formed and its top level is a dictionary.
     bool run()
     {
         while (position_ < document_.size()) {
@@ -249,8 +248,10 @@ public:
             if (!(document_[position_] == '&' ? reference() : markup()))
                 return false;
         }
-        return rootSeen_ && open_.empty();
+        return rootSeen_ && open_.empty() && topDepth_ != 0;
     }
+
+    TopEntries takeEntries() { return std::move(entries_); }
 
 private:
     struct Element {
@@ -270,13 +271,21 @@ private:
 
     bool inLeaf() const { return !open_.empty() && !holdsElements(open_.back().name); }
 
-    bool characterData(std::string_view text) const
+    bool characterData(std::string_view text)
     {
         if (text.find("]]>") != std::string_view::npos)
             return false;
-        if (inLeaf())
+        if (inLeaf()) {
+            keep(text);
             return true;
+        }
         return std::all_of(text.begin(), text.end(), isXmlSpace);
+    }
+
+    void keep(std::string_view text)
+    {
+        if (keeping_)
+            appendWithXmlLineEnds(entries_.texts(), text);
     }
 
     bool reference()
@@ -286,8 +295,12 @@ private:
         const std::size_t end = document_.find(';', position_);
         if (end == std::string_view::npos)
             return false;
-        if (!isAllowedReference(document_.substr(position_ + 1, end - position_ - 1)))
+        const auto character =
+            referencedCharacter(document_.substr(position_ + 1, end - position_ - 1));
+        if (!character)
             return false;
+        if (keeping_)
+            text::appendUtf8(entries_.texts(), *character);
         position_ = end + 1;
         return true;
     }
@@ -300,7 +313,7 @@ private:
         if (rest.starts_with("<!--"))
             return skipPast(position_ + 4, "-->");
         if (rest.starts_with("<![CDATA["))
-            return inLeaf() && skipPast(position_ + 9, "]]>");
+            return characterDataSection();
         if (rest.starts_with("<!DOCTYPE"))
             return doctype();
         if (rest.starts_with("</"))
@@ -319,11 +332,20 @@ private:
         return true;
     }
 
+    bool characterDataSection()
+    {
+        const std::size_t from = position_ + 9;
+        if (!inLeaf() || !skipPast(from, "]]>"))
+            return false;
+        keep(document_.substr(from, position_ - 3 - from));
+        return true;
+    }
+
     // The document type is skipped whole, internal subset included; its declarations are never
     // used, since only the predefined entities may be referred to.
     bool doctype()
     {
-        if (rootSeen_ || documentType_)
+        if (rootSeen_ || seenDocumentType_)
             return false;
         bool inSubset = false;
         std::size_t at = position_ + 9;
@@ -337,7 +359,7 @@ private:
             } else if (inSubset && rest.starts_with("<?")) {
                 at = afterTerminator(at + 2, "?>");
             } else if (c == '>' && !inSubset) {
-                documentType_ = Span{position_, at + 1 - position_};
+                seenDocumentType_ = true;
                 position_ = at + 1;
                 return true;
             } else if (c == '[') {
@@ -400,6 +422,7 @@ private:
             return false;
         if (isCollection(element.name))
             --collectionDepth_;
+        finishKept(element.name);
         rootDone_ = open_.empty();
         return true;
     }
@@ -415,7 +438,11 @@ private:
             return false;
         if (isCollection(name) && collectionDepth_ == maximumNesting_)
             return false;
+        if (name == "dict" && isTopValue())
+            topDepth_ = open_.size() + 1;
+        startKept(name);
         if (isEmpty) {
+            finishKept(name);
             rootDone_ = open_.empty();
             return holdsElements(name) || isValidScalar(name, {});
         }
@@ -425,6 +452,37 @@ private:
         return true;
     }
 
+    // Whether an element starting now is the value of the whole property list: the root itself
+    // or the one child of a plist root.
+    bool isTopValue() const
+    {
+        return open_.empty() || (open_.size() == 1 && open_.front().name == "plist");
+    }
+
+    bool isInTopDictionary() const { return topDepth_ != 0 && open_.size() == topDepth_; }
+
+    // A key or a text of the top dictionary is decoded from here to its end tag; any other value
+    // there leaves its key without a text.
+    void startKept(std::string_view name)
+    {
+        if (!isInTopDictionary())
+            return;
+        if (name == "key")
+            entries_.beginKey();
+        keeping_ = name == "key" || name == "string";
+    }
+
+    void finishKept(std::string_view name)
+    {
+        if (!keeping_)
+            return;
+        keeping_ = false;
+        if (name == "key")
+            entries_.endKey();
+        else
+            entries_.endTextValue();
+    }
+
     // Counts the new element as a child of the open one: a dictionary alternates keys and
     // values, a key belongs only in a dictionary, and the property list holds a single value.
     bool adopt(std::string_view name)
@@ -432,15 +490,13 @@ private:
         rootSeen_ = true;
         if (open_.empty())
             return true;
-        if (name == "plist" || ++values_ > maximumValues)
+        if (name == "plist")
             return false;
         Element &parent = open_.back();
         const bool isKey = name == "key";
         if (parent.name == "dict") {
             const bool keyExpected = parent.children % 2 == 0;
             if (isKey != keyExpected)
-                return false;
-            if (isKey && parent.children / 2 == maximumKeysPerDictionary)
                 return false;
         } else if (isKey || (parent.name == "plist" && parent.children > 0)) {
             return false;
@@ -500,7 +556,7 @@ private:
              at = value.find('&', at + 1)) {
             const std::size_t end = value.find(';', at);
             if (end == std::string_view::npos ||
-                !isAllowedReference(value.substr(at + 1, end - at - 1)))
+                !referencedCharacter(value.substr(at + 1, end - at - 1)))
                 return false;
             at = end;
         }
@@ -512,24 +568,22 @@ private:
     std::size_t position_ = 0;
     std::vector<Element> open_;
     std::size_t collectionDepth_ = 0;
-    std::size_t values_ = 0;
     bool rootSeen_ = false;
     bool rootDone_ = false;
-    std::optional<Span> documentType_;
+    bool seenDocumentType_ = false;
+    // The depth of the open elements inside the top dictionary; zero until it starts.
+    std::size_t topDepth_ = 0;
+    bool keeping_ = false;
+    TopEntries entries_;
 };
 
 bool isAcceptableDocument(std::string_view document)
 {
     return document.size() <= std::numeric_limits<std::uint32_t>::max() &&
-           document.find('\0') == std::string_view::npos && text::isValidUtf8(document);
+           document.find('\0') == std::string_view::npos;
 }
 
 } // namespace
-
-void XmlPropertyList::PlistFree::operator()(void *node) const
-{
-    plist_free(node);
-}
 
 std::optional<XmlPropertyList> XmlPropertyList::fromBytes(std::string_view bytes,
                                                           std::size_t maximumNesting)
@@ -538,43 +592,20 @@ std::optional<XmlPropertyList> XmlPropertyList::fromBytes(std::string_view bytes
         bytes.remove_prefix(byteOrderMark.size());
     if (!isAcceptableDocument(bytes))
         return std::nullopt;
-    std::string document = withXmlLineEnds(bytes);
-    DocumentCheck check(document, maximumNesting);
-    if (!check.run())
+    DocumentReader reader(bytes, maximumNesting);
+    if (!reader.run())
         return std::nullopt;
-    // libplist skips a document type by searching for "]>", which a comment or an instruction
-    // in the internal subset may hold; its declarations are never used, so it is blanked.
-    if (const auto documentType = check.documentType())
-        document.replace(documentType->begin, documentType->length, documentType->length, ' ');
-    plist_t parsed = nullptr;
-    plist_from_xml(document.data(), static_cast<std::uint32_t>(document.size()), &parsed);
-    Node top(parsed);
-    if (!top || plist_get_node_type(top.get()) != PLIST_DICT)
-        return std::nullopt;
-    return XmlPropertyList(std::move(top));
+    return XmlPropertyList(reader.takeEntries());
 }
 
-XmlPropertyList::XmlPropertyList(Node top)
-    : top_(std::move(top))
+XmlPropertyList::XmlPropertyList(TopEntries entries)
+    : entries_(std::move(entries))
 {
 }
 
 std::optional<std::string> XmlPropertyList::stringForKey(std::string_view key) const
 {
-    if (key.find('\0') != std::string_view::npos)
-        return std::nullopt;
-    const std::string name(key);
-    const plist_t value = plist_dict_get_item(top_.get(), name.c_str());
-    if (!value || plist_get_node_type(value) != PLIST_STRING)
-        return std::nullopt;
-    std::uint64_t length = 0;
-    const char *stored = plist_get_string_ptr(value, &length);
-    if (!stored)
-        return std::nullopt;
-    std::string result(stored, length);
-    if (!text::isValidUtf8(result))
-        return std::nullopt;
-    return result;
+    return entries_.stringForKey(key);
 }
 
 } // namespace platform

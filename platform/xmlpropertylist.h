@@ -1,22 +1,24 @@
 #pragma once
 
+#include "topentries.h"
+
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// A property list in the XML encoding, parsed by libplist only after one linear pass of our own
-// has made sure that the document is one that libplist reads correctly and safely: well-formed
-// UTF-8 XML without NUL, with no entity beyond the five predefined ones, no character reference
-// outside XML's characters, nesting within the bound, dictionaries of paired keys and values
-// within a bound on their size, and every element closed.
+// A property list in the XML encoding, read in one linear pass of our own that accepts only
+// well-formed XML without NUL, with no entity beyond the five predefined ones, no character
+// reference outside XML's characters, nesting within the bound, dictionaries of paired keys and
+// values, scalars whose contents are valid, and every element closed. Of the whole tree only the
+// entries of the top dictionary are kept: each key, and its text when its value is a text.
 class XmlPropertyList {
 public:
-    // Nothing unless the whole document passes that pass and parses, and its top level is a
-    // dictionary. A leading UTF-8 byte-order mark is allowed.
+    // Nothing unless the whole document passes that pass and its top level is a dictionary. The
+    // bytes must be valid UTF-8 already (xml::documentAsUtf8 gives them so); a leading
+    // byte-order mark is allowed.
     static std::optional<XmlPropertyList> fromBytes(std::string_view bytes,
                                                     std::size_t maximumNesting);
 
@@ -24,14 +26,9 @@ public:
     std::optional<std::string> stringForKey(std::string_view key) const;
 
 private:
-    struct PlistFree {
-        void operator()(void *node) const;
-    };
-    using Node = std::unique_ptr<void, PlistFree>;
+    explicit XmlPropertyList(TopEntries entries);
 
-    explicit XmlPropertyList(Node top);
-
-    Node top_;
+    TopEntries entries_;
 };
 
 } // namespace platform

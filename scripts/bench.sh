@@ -7,10 +7,11 @@
 #   scripts/bench.sh probes [--quick]
 #   scripts/bench.sh hostile [--quick] [--in-process]
 #   scripts/bench.sh launch [--quick] [--offscreen]
+#   scripts/bench.sh scaling [--quick] [--runs N] [--small MIB] [--large MIB] [ROW...]
 #
 # probes   the agent probe on a 32 MiB configuration file against reading the same file whole
-#          and counting its lines, and the VirusScan probe on a 32 MiB XML receipt against
-#          reading it whole: median wall time and peak resident memory, and each peak against
+#          and counting its lines, and the VirusScan probe on a 32 MiB XML receipt and on a
+#          32 MiB old-style text one, each against reading it whole: median wall time and peak resident memory, and each peak against
 #          the file's size. --quick: fewer runs, for a check that the benchmark works.
 # hostile  the real application on hostile Macs made for the run (devices and FIFOs at the
 #          three paths, files at and over the size bound, property lists built to exhaust a
@@ -25,6 +26,10 @@
 #          start to the first paint of the window with its verdict, and peak resident memory.
 #          --quick: fewer launches. --offscreen: the toolkit's offscreen platform instead of an
 #          X server of its own (scripts/with-xvfb.sh).
+# scaling  the property-list reading alone, in process: for each construct of each encoding, the
+#          median processor time of reading a receipt made mostly of it at 4 MiB divided by the
+#          time at 1 MiB; about 4 is linear, beside a copy of the file as the yardstick. ROW: a construct (references, keys, nesting...) or
+#          an encoding (XML, binary, old-style, strings). --quick: one run of each size.
 #
 # SIERRA_BENCH_BUILD names the build folder (default build-bench).
 set -euo pipefail
@@ -110,6 +115,11 @@ bench_launch() {
     scripts/with-xvfb.sh "${run[@]}"
 }
 
+bench_scaling() {
+    build_benchmarks scaling_benchmark
+    "$build/tests/benchmarks/scaling_benchmark" "$@"
+}
+
 [[ $# -ge 1 ]] || usage
 benchmark=$1
 shift
@@ -117,5 +127,6 @@ case "$benchmark" in
 probes) bench_probes "$@" ;;
 hostile) bench_hostile "$@" ;;
 launch) bench_launch "$@" ;;
+scaling) bench_scaling "$@" ;;
 *) usage ;;
 esac

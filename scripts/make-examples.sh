@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the property lists of the example machines in examples/: the receipts and system
-# version files, some in the XML encoding and some in the binary one, as real Macs have both.
+# version files, in the XML encoding, the binary one, old-style text and XML saved as UTF-16, as
+# real Macs have them all.
 # The agent configuration files are plain text and kept by hand beside them. Run it again after
 # changing a version here; the output is committed so that the demo needs no plistutil.
 set -euo pipefail
@@ -47,6 +48,32 @@ system_version_xml() {
     plist_footer
 }
 
+# The receipt in old-style text, as older installers and hand-edited receipts have it.
+receipt_old_style() {
+    local version=$1
+    cat <<OLDSTYLE
+// Written by hand after the installer's receipt
+{
+    InstallPrefixPath = "/";
+    InstallProcessName = installer;
+    PackageFileName = "McAfee-VirusScan.pkg";
+    PackageIdentifier = com.mcafee.virusscan;
+    PackageVersion = "$version";
+}
+OLDSTYLE
+}
+
+# write_utf16 MACHINE FILE: the XML on standard input saved as big-endian UTF-16 after its
+# byte-order mark, its declaration saying so.
+write_utf16() {
+    local machine=$1 file=$2
+    mkdir -p "$machine/$(dirname "$file")"
+    {
+        printf '\xfe\xff'
+        sed 's/encoding="UTF-8"/encoding="UTF-16"/' | iconv -f UTF-8 -t UTF-16BE
+    } >"$machine/$file"
+}
+
 # write MACHINE FILE xml|bin: the XML on standard input, stored in the chosen encoding.
 write() {
     local machine=$1 file=$2 encoding=$3
@@ -71,6 +98,10 @@ system_version_xml 10.12.1 16B2657 | write missing-agent "$system_version" bin
 
 receipt_xml 10.2.1 | write exactly-10.12 "$receipt" xml
 system_version_xml 10.12 16A323 | write exactly-10.12 "$system_version" xml
+
+mkdir -p "other-encodings/$(dirname "$receipt")"
+receipt_old_style 10.2.1 >"other-encodings/$receipt"
+system_version_xml 10.12.1 16B2657 | write_utf16 other-encodings "$system_version"
 
 # A receipt cut off halfway, as an interrupted copy leaves it: its trailer, which locates
 # everything else in a binary property list, is gone.

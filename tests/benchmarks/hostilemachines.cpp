@@ -84,6 +84,60 @@ std::string xmlManyKeys(std::size_t count)
     return xmlDictionary(entries + std::string(package_version_entry));
 }
 
+constexpr std::size_t mebibytes60 = std::size_t{60} * 1024 * 1024;
+
+std::string oldStyleReceiptWith(std::string_view other)
+{
+    return "{\n\tPackageVersion = \"10.2.1\";\n\tOther = " + std::string(other);
+}
+
+std::string oldStyleNestedArrays(std::size_t depth, bool closed)
+{
+    return oldStyleReceiptWith(repeated("(", depth) +
+                               (closed ? repeated(")", depth) + ";\n}\n" : ""));
+}
+
+std::string oldStyleManyKeys(std::size_t count)
+{
+    std::string text = "{\n";
+    text.reserve(count * 16);
+    char entry[32];
+    for (std::size_t index = 0; index < count; ++index) {
+        std::snprintf(entry, sizeof entry, "k%07zu = v;\n", index);
+        text += entry;
+    }
+    return text + "PackageVersion = \"10.2.1\";\n}\n";
+}
+
+// A closed string of escapes that fills the size: each one a step of the reading.
+std::string oldStyleEscapeRun(std::string_view escape, std::size_t size)
+{
+    return oldStyleReceiptWith("\"" + repeated(escape, size / escape.size()) + "\";\n}\n");
+}
+
+// The receipt as UTF-16 XML whose other value is one CJK character repeated to the size: every
+// two bytes of the file become three of UTF-8.
+std::string utf16XmlReceiptOfWideText(std::size_t size)
+{
+    const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n") +
+                            "<plist version=\"1.0\">\n<dict>" + std::string(package_version_entry) +
+                            "<key>Other</key><string>";
+    const std::string end = "</string></dict>\n</plist>\n";
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(size + 4);
+    const auto widen = [&bytes](std::string_view ascii) {
+        for (const char c : ascii) {
+            bytes += c;
+            bytes += '\0';
+        }
+    };
+    widen(xml);
+    while (bytes.size() + end.size() * 2 < size)
+        bytes.append({0x00, 0x4E});
+    widen(end);
+    return bytes;
+}
+
 using ValueMaker = std::function<std::uint64_t(BinaryWriter &)>;
 
 // A dictionary of a valid version and one more entry, whose value the caller builds. Objects
@@ -241,6 +295,22 @@ std::vector<HostileCase> makeCases()
                     [] { return xmlNestedDictionaries(1'000'000); }),
         writtenCase("receipt: XML dict of 900,000 keys", receipt,
                     [] { return xmlManyKeys(900'000); }),
+        writtenCase("receipt: old-style arrays 1,000,000 deep", receipt,
+                    [] { return oldStyleNestedArrays(1'000'000, true); }),
+        writtenCase("receipt: old-style 1,000,000 unclosed", receipt,
+                    [] { return oldStyleNestedArrays(1'000'000, false); }),
+        writtenCase("receipt: old-style unclosed string of 60 MiB", receipt,
+                    [] { return oldStyleReceiptWith("\"" + std::string(mebibytes60, 's')); }),
+        writtenCase("receipt: old-style unclosed comment of 60 MiB", receipt,
+                    [] { return oldStyleReceiptWith("x; /*" + std::string(mebibytes60, 'c')); }),
+        writtenCase("receipt: old-style dict of 1,000,000 keys", receipt,
+                    [] { return oldStyleManyKeys(1'000'000); }),
+        writtenCase("receipt: old-style 60 MiB of escapes", receipt,
+                    [] { return oldStyleEscapeRun("\\n", mebibytes60); }),
+        writtenCase("receipt: old-style 60 MiB of surrogate escapes", receipt,
+                    [] { return oldStyleEscapeRun("\\Ud83d\\Ude00", mebibytes60); }),
+        writtenCase("receipt: UTF-16 XML of 60 MiB of wide text", receipt,
+                    [] { return utf16XmlReceiptOfWideText(mebibytes60); }),
         {"system: link to /dev/urandom",
          [](const Machine &machine) {
              replaceWithLink(machine, system_version_path, "/dev/urandom");
@@ -252,6 +322,11 @@ std::vector<HostileCase> makeCases()
                     }),
         writtenCase("system: XML arrays 1,000,000 deep", system,
                     [] { return xmlNestedArrays(product_version_entry, 1'000'000, true); }),
+        writtenCase("system: old-style arrays 1,000,000 deep", system,
+                    [] {
+                        return "{ ProductVersion = 10.11.6; Deep = " + repeated("(", 1'000'000) +
+                               repeated(")", 1'000'000) + "; }";
+                    }),
         {"all three at once",
          [](const Machine &machine) {
              replaceWithLink(machine, agent_config_path, "/dev/zero");

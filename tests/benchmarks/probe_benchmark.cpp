@@ -1,6 +1,7 @@
-// The agent and VirusScan probes on large files, against the plainest way to take in the same
-// bytes. Every measurement runs in a child of its own, so that each peak of resident memory
-// belongs to one operation; the wall time is taken inside the child around the operation only.
+// The agent and VirusScan probes on large files (the receipt in XML and in old-style text), against
+// the plainest way to take in the same bytes. Every measurement runs in a child of its own, so that
+// each peak of resident memory belongs to one operation; the wall time is taken inside the child
+// around the operation only.
 //
 //   probe_benchmark [--quick]          runs the whole comparison and prints a table
 //   probe_benchmark measure OP ROOT    one operation on the machine at ROOT (used by the above)
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +72,18 @@ std::string largeReceipt()
         },
         "\t</array>\n\t<key>PackageVersion</key>\n\t<string>" +
             std::string(expectedPackageVersion) + "</string>\n</dict>\n</plist>\n");
+}
+
+// The same receipt in old-style text: its installed files, then its version, last.
+std::string largeOldStyleReceipt()
+{
+    return fileOfLines(
+        "{\n\tInstalledFiles = (\n",
+        [](int index) {
+            return "\t\t\"/Library/Application Support/McAfee/VirusScan/file-" + numbered(index) +
+                   ".dat\",\n";
+        },
+        "\t);\n\tPackageVersion = \"" + std::string(expectedPackageVersion) + "\";\n}\n");
 }
 
 // The whole file in one buffer of its size, as plain as reading gets.
@@ -160,14 +174,15 @@ struct Figures {
     bool failed = false;
 };
 
-void measureOnce(const std::string &name, const Machine &machine, Figures &figures)
+void measureOnce(const std::string &operation, const Machine &machine, Figures &figures)
 {
     const auto run =
-        bench::runChild({bench::selfExecutable(), "measure", name, machine.root().string()});
+        bench::runChild({bench::selfExecutable(), "measure", operation, machine.root().string()});
     const auto report = bench::findReport(run.output, "measured");
     if (!run.succeeded() || !report) {
         figures.failed = true;
-        std::fprintf(stderr, "%s: %s\n%s", name.c_str(), run.outcome().c_str(), run.errors.c_str());
+        std::fprintf(stderr, "%s: %s\n%s", operation.c_str(), run.outcome().c_str(),
+                     run.errors.c_str());
         return;
     }
     figures.milliseconds.push_back(std::stod(report->value("wall_ns").value_or("0")) / 1e6);
@@ -205,18 +220,28 @@ void printComparison(std::string_view title, double sizeMiB, const Figures &prob
 int runComparison(int rounds)
 {
     Machine machine;
-    bench::runForked([&machine] {
+    Machine oldStyleMachine;
+    bench::runForked([&machine, &oldStyleMachine] {
         machine.write(agent_config_path, largeAgentConfig());
         machine.write(receipt_path, largeReceipt());
+        oldStyleMachine.write(receipt_path, largeOldStyleReceipt());
     });
 
-    const std::vector<std::string> order = {"agent", "agent-baseline", "receipt",
-                                            "receipt-baseline", "idle"};
+    // Each run: the figures' name, the operation, and the machine it runs on.
+    const std::vector<std::tuple<std::string, std::string, const Machine *>> order = {
+        {"agent", "agent", &machine},
+        {"agent-baseline", "agent-baseline", &machine},
+        {"receipt", "receipt", &machine},
+        {"receipt-baseline", "receipt-baseline", &machine},
+        {"old-style", "receipt", &oldStyleMachine},
+        {"old-style-baseline", "receipt-baseline", &oldStyleMachine},
+        {"idle", "idle", &machine},
+    };
     std::map<std::string, Figures> figures;
     // Interleaved rounds, so that a slow spell of the machine touches every operation alike.
     for (int round = 0; round < rounds; ++round)
-        for (const auto &name : order)
-            measureOnce(name, machine, figures[name]);
+        for (const auto &[name, operation, onMachine] : order)
+            measureOnce(operation, *onMachine, figures[name]);
 
     const double idleMiB = figures["idle"].peakResidentMiB;
     std::printf("probe benchmark: median of %d runs each, one child process per run; "
@@ -226,9 +251,12 @@ int runComparison(int rounds)
                     figures["agent"], figures["agent-baseline"], idleMiB);
     printComparison("receipt probe vs read whole", fileMiB(machine, receipt_path),
                     figures["receipt"], figures["receipt-baseline"], idleMiB);
+    printComparison("old-style receipt probe vs read whole", fileMiB(oldStyleMachine, receipt_path),
+                    figures["old-style"], figures["old-style-baseline"], idleMiB);
 
     const bool found = figures["agent"].result == expectedAgentVersion &&
-                       figures["receipt"].result == expectedPackageVersion;
+                       figures["receipt"].result == expectedPackageVersion &&
+                       figures["old-style"].result == expectedPackageVersion;
     if (!found)
         std::printf("\nthe probes did not find the versions %s and %s\n",
                     std::string(expectedAgentVersion).c_str(),

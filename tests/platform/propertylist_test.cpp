@@ -110,10 +110,14 @@ std::vector<BinaryCase> binaryCases()
         {"WrongMagic", "bplist01" + receipt.substr(8), std::nullopt},
         {"OnlyTheMagic", "bplist00", std::nullopt},
         {"OffsetSizeZero", withTrailerField(receipt, TrailerField::OffsetSize, 0), std::nullopt},
-        {"OffsetSizeThree", withTrailerField(receipt, TrailerField::OffsetSize, 3), std::nullopt},
+        {"OffsetSizeThreePastTheTable", withTrailerField(receipt, TrailerField::OffsetSize, 3),
+         std::nullopt},
+        {"OffsetSizeNine", withTrailerField(receipt, TrailerField::OffsetSize, 9), std::nullopt},
         {"OffsetSizeEightPastTheTable", withTrailerField(receipt, TrailerField::OffsetSize, 8),
          std::nullopt},
         {"ReferenceSizeZero", withTrailerField(receipt, TrailerField::ReferenceSize, 0),
+         std::nullopt},
+        {"ReferenceSizeNine", withTrailerField(receipt, TrailerField::ReferenceSize, 9),
          std::nullopt},
         {"ReferenceSizeSixteen", withTrailerField(receipt, TrailerField::ReferenceSize, 16),
          std::nullopt},
@@ -210,6 +214,22 @@ std::vector<BinaryCase> binaryCases()
          binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"a\xD83D"); }), std::nullopt},
         {"SurrogatesReversed",
          binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"\xDC1B\xD83D"); }), std::nullopt},
+        {"Utf16Key",
+         [] {
+             BinaryWriter w;
+             return w.bytes(w.dictionary({{w.utf16(u"PackageVersion"), w.ascii("10.2.1")}}));
+         }(),
+         "10.2.1"},
+        {"SharedKeyBeforeTheVersion",
+         [] {
+             BinaryWriter w;
+             const auto shared = w.utf16(u"Package\u00E9");
+             const auto other = w.ascii("x");
+             return w.bytes(w.dictionary({{w.ascii("PackageVersion"), w.ascii("10.2.1")},
+                                          {shared, other},
+                                          {shared, other}}));
+         }(),
+         "10.2.1"},
         {"SharedObjectsValid", binaryReceiptWith([](BinaryWriter &w) {
              const auto shared = w.ascii("shared");
              return w.array({shared, shared, w.array({shared})});
@@ -251,18 +271,23 @@ TEST(BinaryPropertyList, DecodesTextsToUtf8KeepingNul)
         EXPECT_EQ(packageVersion(bytes), expected);
 }
 
-TEST(BinaryPropertyList, ReadsWideReferencesAndOffsets)
+// Any width from one byte to eight is valid for references and for offsets. One-byte offsets
+// cannot reach into this file of 200 objects; the small files of the other tests have them.
+TEST(BinaryPropertyList, ReadsReferencesAndOffsetsOfEveryWidth)
 {
-    for (const unsigned referenceSize : {1u, 2u, 4u, 8u}) {
-        BinaryWriter writer(referenceSize);
-        std::vector<std::uint64_t> filler;
-        for (int i = 0; i < 200; ++i)
-            filler.push_back(writer.ascii("filler " + std::to_string(i)));
-        const auto list = writer.array(filler);
-        const auto version = writer.ascii("10.2.1");
-        const auto bytes =
-            writer.bytes(writer.entries({{"Filler", list}, {"PackageVersion", version}}));
-        EXPECT_EQ(packageVersion(bytes), "10.2.1") << referenceSize;
+    for (unsigned referenceSize = 1; referenceSize <= 8; ++referenceSize) {
+        for (unsigned offsetSize = 2; offsetSize <= 8; ++offsetSize) {
+            BinaryWriter writer(referenceSize, offsetSize);
+            std::vector<std::uint64_t> filler;
+            for (int i = 0; i < 200; ++i)
+                filler.push_back(writer.ascii("filler " + std::to_string(i)));
+            const auto list = writer.array(filler);
+            const auto version = writer.ascii("10.2.1");
+            const auto bytes =
+                writer.bytes(writer.entries({{"Filler", list}, {"PackageVersion", version}}));
+            EXPECT_EQ(packageVersion(bytes), "10.2.1")
+                << "references of " << referenceSize << " bytes, offsets of " << offsetSize;
+        }
     }
 }
 
@@ -408,6 +433,16 @@ std::vector<XmlCase> xmlCases()
          "<>&\"'10\U0001F41B"},
         {"KeyWrittenWithAReference",
          xmlPlist("<dict><key>Package&#86;ersion</key><string>10.2.1</string></dict>"), "10.2.1"},
+        {"RepeatedKeyWrittenWithAReference",
+         xmlPlist("<dict><key>PackageVersion</key><string>first</string>"
+                  "<key>Package&#x56;ersion</key><string>10.2.1</string></dict>"),
+         "10.2.1"},
+        {"ZeroPaddedReferences", xmlVersion("<string>&#x0000031;&#00000048;.2.1</string>"),
+         "10.2.1"},
+        {"ZeroPaddedReferenceInAKey",
+         xmlPlist("<dict><key>Package&#x000000000056;ersion</key><string>10.2.1</string></dict>"),
+         "10.2.1"},
+        {"InstructionInsideAText", xmlVersion("<string>10.2<?editor ?>.1</string>"), "10.2.1"},
         {"AttributesWithMarkupCharactersInQuotes",
          "<plist version='1.0' note=\"a > b\"><dict><key>PackageVersion</key>"
          "<string>10.2.1</string></dict></plist>",
@@ -456,6 +491,10 @@ std::vector<XmlCase> xmlCases()
         {"ReferenceAboveUnicode", xmlVersion("<string>&#x110000;</string>"), std::nullopt},
         {"ReferenceOverflowing", xmlVersion("<string>&#4294967345;</string>"), std::nullopt},
         {"EmptyReference", xmlVersion("<string>&#;&#x;</string>"), std::nullopt},
+        {"ZeroPaddedNulReference", xmlVersion("<string>10.2&#x00000;.1</string>"), std::nullopt},
+        {"ZeroPaddedReferenceAboveUnicode", xmlVersion("<string>&#x000110000;</string>"),
+         std::nullopt},
+        {"ZeroPaddedSurrogateReference", xmlVersion("<string>&#0055296;</string>"), std::nullopt},
         {"BadReferenceInAnAttribute",
          "<plist version=\"&#0;\"><dict><key>PackageVersion</key><string>10.2.1</string></dict>"
          "</plist>",
@@ -484,7 +523,7 @@ std::vector<XmlCase> xmlCases()
                  many += "<key>k" + std::to_string(i) + "</key><true/>";
              return xmlReceiptWith("<key>Many</key><dict>" + many + "</dict>");
          }(),
-         std::nullopt},
+         "10.2.1"},
         {"TenThousandKeys",
          [] {
              std::string many;
@@ -495,7 +534,7 @@ std::vector<XmlCase> xmlCases()
          "10.2.1"},
         {"HalfAMillionValues",
          xmlReceiptWith("<key>Many</key><array>" + repeated("<true/>", 500000) + "</array>"),
-         std::nullopt},
+         "10.2.1"},
         {"FourHundredThousandValues",
          xmlReceiptWith("<key>Many</key><array>" + repeated("<true/>", 400000) + "</array>"),
          "10.2.1"},
@@ -511,6 +550,38 @@ TEST_P(XmlPropertyList, ReadsOnlyAWholeWellFormedFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlPropertyList, testing::ValuesIn(xmlCases()),
                          [](const auto &tested) { return tested.param.name; });
+
+// An empty key element, in either form, is an empty key like any other.
+TEST(XmlPropertyList, ReadsAnEmptyKey)
+{
+    for (const std::string key : {"<key/>", "<key />", "<key></key>", "<key><!-- none --></key>"}) {
+        SCOPED_TRACE(key);
+        const auto dictionary =
+            Dictionary::fromPropertyList(xmlReceiptWith(key + "<string>empty</string>"));
+        ASSERT_TRUE(dictionary);
+        EXPECT_EQ(dictionary->stringForKey(""), "empty");
+        EXPECT_EQ(dictionary->stringForKey("PackageVersion"), "10.2.1");
+    }
+}
+
+// The words of a real are read in any letter case, with or without a sign; nothing else is a
+// word.
+TEST(XmlPropertyList, ReadsTheWordsOfARealInAnyLetterCase)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"nan", true},       {"NaN", true},       {"NAN", true},        {"-nan", true},
+        {"inf", true},       {"Inf", true},       {"+Inf", true},       {"-INF", true},
+        {"infinity", true},  {"+Infinity", true}, {"-INFINITY", true},  {"iNfInItY", true},
+        {" \n-Inf\t", true}, {"infinit", false},  {"infinityy", false}, {"Infinite", false},
+        {"na", false},       {"++inf", false},    {"in f", false},      {"NaN1", false},
+        {"1Inf", false},     {"", false},
+    };
+    for (const auto &[spelling, isReal] : cases) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(packageVersion(xmlReceiptWith("<key>a</key><real>" + spelling + "</real>")),
+                  isReal ? std::optional<std::string>("10.2.1") : std::nullopt);
+    }
+}
 
 TEST(XmlPropertyList, RefusesInvalidUtf8Anywhere)
 {
@@ -533,8 +604,8 @@ TEST(XmlPropertyList, RefusesInvalidUtf8Anywhere)
     }
 }
 
-// libplist knows no entities, but the guard must refuse them before any parser could: the file
-// that the entity names is watched, and is never opened.
+// A declared entity is refused wherever it is used, never resolved: the file that the entity
+// names is watched, and is never opened.
 TEST(XmlPropertyList, NeverReadsAnExternalEntity)
 {
     const auto secret = std::filesystem::temp_directory_path() /
@@ -562,13 +633,16 @@ TEST(XmlPropertyList, NeverReadsAnExternalEntity)
     std::filesystem::remove(secret);
 }
 
-// Every prefix of a valid file is a broken file, up to the end of its last tag.
+// Every prefix of a valid file is a broken file, up to the end of its last tag or brace.
 TEST(PropertyListTruncation, NoPrefixOfAFileIsRead)
 {
-    for (const std::string name : {"receipt.xml", "receipt.bplist"}) {
+    for (const std::string name : {"receipt.xml", "receipt.bplist", "receipt.oldstyle.plist"}) {
         const std::string whole = fixture(name);
-        const bool isXml = name.ends_with(".xml");
-        const std::size_t complete = isXml ? whole.rfind("</plist>") + 8 : whole.size();
+        std::size_t complete = whole.size();
+        if (name.ends_with(".xml"))
+            complete = whole.rfind("</plist>") + 8;
+        if (name.ends_with(".oldstyle.plist"))
+            complete = whole.rfind('}') + 1;
         for (std::size_t length = 0; length < whole.size(); ++length) {
             SCOPED_TRACE(testing::Message() << name << " cut at " << length);
             const auto read = packageVersion(std::string_view(whole).substr(0, length));
@@ -639,8 +713,9 @@ TEST(PropertyListTopLevel, OnlyADictionaryIsADictionary)
         return writer.bytes(top(writer));
     };
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"", false},
-        {"   \n", false},
+        // Read in the strings form, as a dictionary without its braces, they hold no key.
+        {"", true},
+        {"   \n", true},
         {"<?xml version=\"1.0\"?>", false},
         {xmlPlist(""), false},
         {"<plist/>", false},
@@ -665,21 +740,19 @@ TEST(PropertyListTopLevel, OnlyADictionaryIsADictionary)
 }
 
 // A repeated key resolves as successive inserts would: the last entry wins, whatever it holds.
-TEST(PropertyListDuplicateKeys, TheLastEntryWinsInBothEncodings)
+TEST(PropertyListDuplicateKeys, TheLastEntryWinsInEveryEncoding)
 {
     struct Entry {
         std::string xml;
         std::function<std::uint64_t(BinaryWriter &)> binary;
+        std::string oldStyle;
     };
-    const Entry first{"<string>first</string>", [](BinaryWriter &w) {
-                          return w.ascii("first");
-                      }};
-    const Entry last{"<string>last</string>", [](BinaryWriter &w) {
-                         return w.ascii("last");
-                     }};
-    const Entry number{"<integer>7</integer>", [](BinaryWriter &w) {
-                           return w.integer(7);
-                       }};
+    const Entry first{"<string>first</string>", [](BinaryWriter &w) { return w.ascii("first"); },
+                      "first"};
+    const Entry last{"<string>last</string>", [](BinaryWriter &w) { return w.ascii("last"); },
+                     "\"last\""};
+    const Entry number{"<integer>7</integer>", [](BinaryWriter &w) { return w.integer(7); },
+                       "<07>"};
     const std::vector<std::pair<std::vector<Entry>, std::optional<std::string>>> cases = {
         {{first, last}, "last"},
         {{first, number}, std::nullopt},
@@ -688,15 +761,19 @@ TEST(PropertyListDuplicateKeys, TheLastEntryWinsInBothEncodings)
     };
     for (const auto &[entries, expected] : cases) {
         std::string xml;
+        std::string oldStyle;
         BinaryWriter writer;
         std::vector<std::pair<std::string, std::uint64_t>> binaryEntries;
         for (const auto &entry : entries) {
             xml += "<key>PackageVersion</key>" + entry.xml;
+            oldStyle += "PackageVersion = " + entry.oldStyle + ";\n";
             binaryEntries.emplace_back("PackageVersion", entry.binary(writer));
         }
         SCOPED_TRACE(xml);
         EXPECT_EQ(packageVersion(xmlPlist("<dict>" + xml + "</dict>")), expected);
         EXPECT_EQ(packageVersion(writer.bytes(writer.entries(binaryEntries))), expected);
+        EXPECT_EQ(packageVersion("{\n" + oldStyle + "}\n"), expected);
+        EXPECT_EQ(packageVersion(oldStyle), expected) << "in the strings form";
     }
 }
 

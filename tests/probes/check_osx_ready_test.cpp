@@ -74,12 +74,18 @@ TEST_P(OsProbe, ReadsTheProductVersionFromTheSystemVersionFile)
 
 INSTANTIATE_TEST_SUITE_P(
     SystemFiles, OsProbe,
-    testing::Values(FileCase{"Missing", std::nullopt, unsupported},
-                    FileCase{"Sierra", "probes/system-10.12.1.plist", up_to_date},
-                    FileCase{"ExactlySierraBinary", "probes/system-10.12.bplist", ready},
-                    FileCase{"Mavericks", "probes/system-10.9.5.plist", unsupported},
-                    FileCase{"NoProductVersion", "probes/system-no-version.plist", unsupported},
-                    FileCase{"NotAPropertyList", "probes/agent-5.0.4.283.xml", unsupported}),
+    testing::Values(
+        FileCase{"Missing", std::nullopt, unsupported},
+        FileCase{"Sierra", "probes/system-10.12.1.plist", up_to_date},
+        FileCase{"ExactlySierraBinary", "probes/system-10.12.bplist", ready},
+        FileCase{"SierraUtf16BigEndianXml", "probes/system-10.12.1.utf16be.xml", up_to_date},
+        FileCase{"SierraUtf16LittleEndianXml", "probes/system-10.12.1.utf16le.xml", up_to_date},
+        FileCase{"SierraLatin1Xml", "probes/system-10.12.1.latin1.xml", up_to_date},
+        FileCase{"SierraOldStyle", "probes/system-10.12.1.oldstyle.plist", up_to_date},
+        FileCase{"SierraStringsForm", "probes/system-10.12.1.strings", up_to_date},
+        FileCase{"Mavericks", "probes/system-10.9.5.plist", unsupported},
+        FileCase{"NoProductVersion", "probes/system-no-version.plist", unsupported},
+        FileCase{"NotAPropertyList", "probes/agent-5.0.4.283.xml", unsupported}),
     [](const auto &row) { return row.param.name; });
 
 // The verdict is judged on the fields' texts, not on anything the other probes remember.

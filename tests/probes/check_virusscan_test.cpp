@@ -28,6 +28,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"Xml", "probes/receipt-10.2.1.plist", "10.2.1"},
         Case{"Binary", "probes/receipt-10.2.1.bplist", "10.2.1"},
+        Case{"Utf16BigEndianXml", "probes/receipt-10.2.1.utf16be.xml", "10.2.1"},
+        Case{"Utf16LittleEndianXml", "probes/receipt-10.2.1.utf16le.xml", "10.2.1"},
+        Case{"Latin1Xml", "probes/receipt-10.2.1.latin1.xml", "10.2.1"},
+        Case{"OldStyle", "probes/receipt-10.2.1.oldstyle.plist", "10.2.1"},
+        Case{"StringsForm", "probes/receipt-10.2.1.strings", "10.2.1"},
         Case{"LaterPatchLevel", "probes/receipt-10.2.10.plist", "10.2.10"},
         Case{"OtherVersion", "probes/receipt-10.5.0.bplist", "10.5.0"},
         Case{"SpacesKept", "probes/receipt-spaced-version.plist", " 10.2.1 "},

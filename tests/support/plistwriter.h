@@ -13,10 +13,11 @@
 // the file. An object's number is its place in the order of adding.
 class BinaryWriter {
 public:
-    // References take the given width in bytes; by default the narrowest that numbers every
-    // object of the file.
-    explicit BinaryWriter(unsigned referenceSize = 0)
+    // References and offsets take the given widths in bytes; by default the narrowest of 1, 2,
+    // 4 and 8 that numbers every object of the file and reaches its offset table.
+    explicit BinaryWriter(unsigned referenceSize = 0, unsigned offsetSize = 0)
         : referenceSize_(referenceSize)
+        , offsetSize_(offsetSize)
     {
     }
 
@@ -79,7 +80,7 @@ public:
                 out += bigEndian(reference, referenceSize);
         }
         const std::uint64_t tableOffset = out.size();
-        const unsigned offsetSize = bytesFor(tableOffset);
+        const unsigned offsetSize = offsetSize_ ? offsetSize_ : bytesFor(tableOffset);
         for (const std::uint64_t offset : offsets)
             out += bigEndian(offset, offsetSize);
         out += std::string(6, '\0');
@@ -127,6 +128,7 @@ private:
     }
 
     unsigned referenceSize_;
+    unsigned offsetSize_;
     std::vector<Object> objects_;
 };
 

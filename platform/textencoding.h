@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reading text that a Mac may have written in an encoding other than UTF-8.
+namespace platform::text {
+
+enum class Encoding {
+    Utf8,
+    Utf16BigEndian,
+    Utf16LittleEndian,
+    Utf32BigEndian,
+    Utf32LittleEndian,
+    Latin1,
+    UsAscii,
+    Windows1252,
+    MacRoman,
+};
+
+// The bytes, read in the encoding, as well-formed UTF-8; nothing when any byte or unit is not
+// a character of that encoding: a truncated unit, an unpaired surrogate, a code point above
+// U+10FFFF, a byte that US-ASCII or Windows-1252 leaves undefined. U+0000 is a character.
+std::optional<std::string> decodedAsUtf8(std::string_view bytes, Encoding encoding);
+
+} // namespace platform::text

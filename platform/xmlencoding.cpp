@@ -1,0 +1,269 @@
+#include "xmlencoding.h"
+
+#include "text.h"
+#include "textencoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace platform::xml {
+
+namespace {
+
+using text::Encoding;
+
+struct Mark {
+    std::string_view bytes;
+    Encoding encoding;
+    // A pattern of the first characters rather than a mark: it is part of the document.
+    bool isPattern;
+};
+
+// UTF-32 first, since its little-endian mark begins with UTF-16's; the last two are the patterns
+// of "<?" in UTF-16 without a mark, by which XML tells the byte order.
+constexpr std::array<Mark, 7> marks{{
+    {{"\0\0\xFE\xFF", 4}, Encoding::Utf32BigEndian, false},
+    {{"\xFF\xFE\0\0", 4}, Encoding::Utf32LittleEndian, false},
+    {"\xEF\xBB\xBF", Encoding::Utf8, false},
+    {"\xFE\xFF", Encoding::Utf16BigEndian, false},
+    {"\xFF\xFE", Encoding::Utf16LittleEndian, false},
+    {{"\0<\0?", 4}, Encoding::Utf16BigEndian, true},
+    {{"<\0?\0", 4}, Encoding::Utf16LittleEndian, true},
+}};
+
+struct NamedEncoding {
+    std::string_view name;
+    Encoding encoding;
+    // "UTF-16" and "UTF-32" leave the byte order to the mark.
+    bool eitherByteOrder = false;
+};
+
+// The names are matched ignoring case.
+constexpr std::array<NamedEncoding, 34> names{{
+    {"utf-8", Encoding::Utf8},
+    {"utf8", Encoding::Utf8},
+    {"utf-16", Encoding::Utf16BigEndian, true},
+    {"utf-16be", Encoding::Utf16BigEndian},
+    {"utf-16le", Encoding::Utf16LittleEndian},
+    {"utf-32", Encoding::Utf32BigEndian, true},
+    {"utf-32be", Encoding::Utf32BigEndian},
+    {"utf-32le", Encoding::Utf32LittleEndian},
+    {"iso-8859-1", Encoding::Latin1},
+    {"iso_8859-1", Encoding::Latin1},
+    {"iso_8859-1:1987", Encoding::Latin1},
+    {"iso8859-1", Encoding::Latin1},
+    {"latin1", Encoding::Latin1},
+    {"l1", Encoding::Latin1},
+    {"iso-ir-100", Encoding::Latin1},
+    {"cp819", Encoding::Latin1},
+    {"ibm819", Encoding::Latin1},
+    {"csisolatin1", Encoding::Latin1},
+    {"us-ascii", Encoding::UsAscii},
+    {"ascii", Encoding::UsAscii},
+    {"ansi_x3.4-1968", Encoding::UsAscii},
+    {"iso646-us", Encoding::UsAscii},
+    {"iso-ir-6", Encoding::UsAscii},
+    {"us", Encoding::UsAscii},
+    {"csascii", Encoding::UsAscii},
+    {"windows-1252", Encoding::Windows1252},
+    {"cp1252", Encoding::Windows1252},
+    {"x-cp1252", Encoding::Windows1252},
+    {"macintosh", Encoding::MacRoman},
+    {"mac", Encoding::MacRoman},
+    {"x-mac-roman", Encoding::MacRoman},
+    {"macroman", Encoding::MacRoman},
+    {"csmacintosh", Encoding::MacRoman},
+    {"cswindows1252", Encoding::Windows1252},
+}};
+
+std::size_t unitWidth(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf16BigEndian:
+    case Encoding::Utf16LittleEndian:
+        return 2;
+    case Encoding::Utf32BigEndian:
+    case Encoding::Utf32LittleEndian:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+bool isBigEndian(Encoding encoding)
+{
+    return encoding == Encoding::Utf16BigEndian || encoding == Encoding::Utf32BigEndian;
+}
+
+const Mark *markOf(std::string_view bytes)
+{
+    const auto found = std::find_if(marks.begin(), marks.end(), [bytes](const Mark &mark) {
+        return bytes.starts_with(mark.bytes);
+    });
+    return found == marks.end() ? nullptr : &*found;
+}
+
+bool isXmlSpace(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+char asciiLowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringCase(std::string_view left, std::string_view right)
+{
+    return left.size() == right.size() &&
+           std::equal(left.begin(), left.end(), right.begin(),
+                      [](char l, char r) { return asciiLowerCase(l) == asciiLowerCase(r); });
+}
+
+const NamedEncoding *encodingNamed(std::string_view name)
+{
+    const auto found = std::find_if(names.begin(), names.end(), [name](const NamedEncoding &named) {
+        return equalIgnoringCase(named.name, name);
+    });
+    return found == names.end() ? nullptr : &*found;
+}
+
+bool agrees(const NamedEncoding &named, Encoding marked)
+{
+    if (named.encoding == marked)
+        return true;
+    return named.eitherByteOrder && unitWidth(named.encoding) == unitWidth(marked);
+}
+
+struct Span {
+    std::size_t begin;
+    std::size_t length;
+};
+
+// Where the value of the declaration's encoding stands: `<?xml` at the very start, then its
+// pseudo-attributes up to `?>`. Nothing when there is no declaration or it names no encoding;
+// a malformed one is left for the XML reader to refuse.
+std::optional<Span> declaredEncoding(std::string_view document)
+{
+    constexpr std::string_view opening = "<?xml";
+    if (!document.starts_with(opening) || document.size() == opening.size() ||
+        !isXmlSpace(static_cast<unsigned char>(document[opening.size()])))
+        return std::nullopt;
+    const std::size_t end = document.find("?>");
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view declaration = document.substr(0, end);
+    std::size_t at = opening.size();
+    const auto skipSpace = [&] {
+        while (at < declaration.size() && isXmlSpace(static_cast<unsigned char>(declaration[at])))
+            ++at;
+    };
+    for (;;) {
+        skipSpace();
+        const std::size_t nameEnd = declaration.find_first_of(" \t\r\n=", at);
+        if (nameEnd == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view name = declaration.substr(at, nameEnd - at);
+        at = nameEnd;
+        skipSpace();
+        if (at == declaration.size() || declaration[at] != '=')
+            return std::nullopt;
+        ++at;
+        skipSpace();
+        if (at == declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+            return std::nullopt;
+        const std::size_t valueEnd = declaration.find(declaration[at], at + 1);
+        if (valueEnd == std::string_view::npos)
+            return std::nullopt;
+        if (name == "encoding")
+            return Span{at + 1, valueEnd - at - 1};
+        at = valueEnd + 1;
+    }
+}
+
+std::optional<std::string_view> declaredName(std::string_view document)
+{
+    const auto span = declaredEncoding(document);
+    if (!span)
+        return std::nullopt;
+    return document.substr(span->begin, span->length);
+}
+
+// The encoding of a document without a mark: what its declaration names, UTF-8 when it names
+// none. The declaration is ASCII in each encoding this may be, so it is read from the bytes.
+std::optional<Encoding> declaredSingleByteEncoding(std::string_view bytes)
+{
+    const auto name = declaredName(bytes);
+    if (!name)
+        return Encoding::Utf8;
+    const NamedEncoding *named = encodingNamed(*name);
+    if (!named || unitWidth(named->encoding) != 1)
+        return std::nullopt;
+    return named->encoding;
+}
+
+std::optional<std::string> decoded(std::string_view bytes)
+{
+    const Mark *mark = markOf(bytes);
+    if (!mark) {
+        const auto encoding = declaredSingleByteEncoding(bytes);
+        if (!encoding)
+            return std::nullopt;
+        return text::decodedAsUtf8(bytes, *encoding);
+    }
+    const std::size_t markLength = mark->isPattern ? 0 : mark->bytes.size();
+    auto document = text::decodedAsUtf8(bytes.substr(markLength), mark->encoding);
+    if (!document)
+        return std::nullopt;
+    if (const auto name = declaredName(*document)) {
+        const NamedEncoding *named = encodingNamed(*name);
+        if (!named || !agrees(*named, mark->encoding))
+            return std::nullopt;
+    }
+    return document;
+}
+
+bool namesUtf8(std::string_view document)
+{
+    const auto name = declaredName(document);
+    return !name || equalIgnoringCase(*name, "UTF-8");
+}
+
+} // namespace
+
+bool startsWithMarkup(std::string_view bytes)
+{
+    const Mark *mark = markOf(bytes);
+    const Encoding encoding = mark ? mark->encoding : Encoding::Utf8;
+    const std::size_t width = unitWidth(encoding);
+    std::size_t at = mark && !mark->isPattern ? mark->bytes.size() : 0;
+    for (; bytes.size() - at >= width; at += width) {
+        char32_t unit = 0;
+        for (std::size_t index = 0; index < width; ++index) {
+            const std::size_t byte = isBigEndian(encoding) ? at + index : at + width - 1 - index;
+            unit = (unit << 8) | static_cast<unsigned char>(bytes[byte]);
+        }
+        if (!isXmlSpace(unit))
+            return unit == '<';
+    }
+    return false;
+}
+
+std::optional<std::string_view> documentAsUtf8(std::string_view bytes, std::string &storage)
+{
+    if (!markOf(bytes) && namesUtf8(bytes)) {
+        if (!text::isValidUtf8(bytes))
+            return std::nullopt;
+        return bytes;
+    }
+    auto document = decoded(bytes);
+    // The XML reader skips a mark of its own, so a second one would pass as none.
+    if (!document || document->starts_with("\xEF\xBB\xBF"))
+        return std::nullopt;
+    storage = std::move(*document);
+    return storage;
+}
+
+} // namespace platform::xml

@@ -1,0 +1,67 @@
+#include "textencoding.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using platform::text::decodedAsUtf8;
+using platform::text::Encoding;
+using namespace std::string_literals;
+
+struct Case {
+    std::string name;
+    Encoding encoding;
+    std::string bytes;
+    std::optional<std::string> expected;
+    friend void PrintTo(const Case &tested, std::ostream *out) { *out << tested.name; }
+};
+
+class TextDecoding : public testing::TestWithParam<Case> {};
+
+TEST_P(TextDecoding, GivesUtf8OrNothing)
+{
+    EXPECT_EQ(decodedAsUtf8(GetParam().bytes, GetParam().encoding), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, TextDecoding,
+    testing::Values(
+        Case{"Utf8", Encoding::Utf8, "Caf\xC3\xA9\0"s, "Caf\u00E9\0"s},
+        Case{"Utf8Invalid", Encoding::Utf8, "\xC0\xAF", std::nullopt},
+        Case{"Utf16BigEndian", Encoding::Utf16BigEndian, "\0A\0\xE9\x20\x14\0\0"s,
+             "A\u00E9\u2014\0"s},
+        Case{"Utf16LittleEndian", Encoding::Utf16LittleEndian, "A\0\xE9\0"s, "A\u00E9"},
+        Case{"Utf16SurrogatePair", Encoding::Utf16BigEndian, "\xD8\x3D\xDC\x1B", "\U0001F41B"},
+        Case{"Utf16SurrogatePairLittleEndian", Encoding::Utf16LittleEndian, "\x3D\xD8\x1B\xDC",
+             "\U0001F41B"},
+        Case{"Utf16LoneHighSurrogate", Encoding::Utf16BigEndian, "\xD8\x3D\0A"s, std::nullopt},
+        Case{"Utf16LoneHighSurrogateAtTheEnd", Encoding::Utf16BigEndian, "\0A\xD8\x3D"s,
+             std::nullopt},
+        Case{"Utf16LoneLowSurrogate", Encoding::Utf16LittleEndian, "\x1B\xDC", std::nullopt},
+        Case{"Utf16OddLength", Encoding::Utf16BigEndian, "\0A\0"s, std::nullopt},
+        Case{"Utf32BigEndian", Encoding::Utf32BigEndian, "\0\0\0A\0\x01\xF4\x1B"s, "A\U0001F41B"},
+        Case{"Utf32LittleEndian", Encoding::Utf32LittleEndian, "A\0\0\0\xFF\xFF\x10\0"s,
+             "A\U0010FFFF"},
+        Case{"Utf32Surrogate", Encoding::Utf32BigEndian, "\0\0\xD8\0"s, std::nullopt},
+        Case{"Utf32AboveUnicode", Encoding::Utf32BigEndian, "\0\x11\0\0"s, std::nullopt},
+        Case{"Utf32Truncated", Encoding::Utf32LittleEndian, "A\0\0"s, std::nullopt},
+        Case{"Latin1", Encoding::Latin1, "Caf\xE9 \x80\xFF\0"s, "Caf\u00E9 \u0080\u00FF\0"s},
+        Case{"UsAscii", Encoding::UsAscii, "10.2.1\x7F\0"s, "10.2.1\x7F\0"s},
+        Case{"UsAsciiHighByte", Encoding::UsAscii, "10.2.1\x80", std::nullopt},
+        Case{"Windows1252", Encoding::Windows1252, "\x80\x9F\xE9\x85\x8A",
+             "\u20AC\u0178\u00E9\u2026\u0160"},
+        Case{"Windows1252Undefined81", Encoding::Windows1252, "a\x81", std::nullopt},
+        Case{"Windows1252Undefined8D", Encoding::Windows1252, "\x8D", std::nullopt},
+        Case{"Windows1252Undefined8F", Encoding::Windows1252, "\x8F", std::nullopt},
+        Case{"Windows1252Undefined90", Encoding::Windows1252, "\x90", std::nullopt},
+        Case{"Windows1252Undefined9D", Encoding::Windows1252, "\x9D", std::nullopt},
+        Case{"MacRoman", Encoding::MacRoman, "\x80\xA5\xDE\xF0\xDB\xCA\xFF",
+             "\u00C4\u2022\uFB01\uF8FF\u20AC\u00A0\u02C7"},
+        Case{"MacRomanIncrementAndAscii", Encoding::MacRoman, "\xC6x\0"s, "\u2206x\0"s},
+        Case{"Empty", Encoding::Utf16LittleEndian, "", ""}),
+    [](const auto &tested) { return tested.param.name; });
+
+} // namespace
