@@ -1,15 +1,21 @@
 #include "mainwindow.h"
 
+#include "images.h"
 #include "qtobjects.h"
 #include "qtstatusfield.h"
 #include "ui_mainwindow.h"
+#include "verdicticon.h"
 
 #include <QClipboard>
 #include <QFile>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSizePolicy>
+#include <QSpacerItem>
 #include <QStringList>
+#include <QStyle>
 #include <utility>
 
 namespace {
@@ -38,6 +44,29 @@ QList<QKeySequence> refreshShortcuts()
     return shortcuts;
 }
 
+QIcon applicationIcon()
+{
+    QStringList sizes;
+    for (const int size : {16, 32, 48, 64})
+        sizes << QStringLiteral(":/icons/sierra-readiness-%1.rgba").arg(size);
+    return readyIcon(sizes);
+}
+
+QString atTwicePixelDensity(QString image)
+{
+    return image.insert(image.lastIndexOf(u'.'), QStringLiteral("@2x"));
+}
+
+// Only the picture that the screen shows is read, as every image read delays the first paint.
+QPixmap pictureFor(const QString &image, qreal devicePixelRatio)
+{
+    if (devicePixelRatio <= 1)
+        return readyPixmap(image);
+    QPixmap sharp = readyPixmap(atTwicePixelDensity(image));
+    sharp.setDevicePixelRatio(2);
+    return sharp;
+}
+
 // The licence's own text, built into the binary from the project's LICENSE, so that the About
 // box can never disagree with what the package and the repository say.
 QString licenceText()
@@ -48,6 +77,15 @@ QString licenceText()
     return QString::fromUtf8(licence.readAll());
 }
 
+// The licence's copyright line, such as "Copyright (c) 2026 ...", as the licence itself gives it.
+QString copyrightLine(const QString &licence)
+{
+    for (const QString &line : licence.split(u'\n'))
+        if (line.startsWith(QLatin1String("Copyright")))
+            return line;
+    return {};
+}
+
 } // namespace
 
 MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
@@ -56,7 +94,9 @@ MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
     , ui_(std::make_unique<Ui::MainWindow>())
 {
     ui_->setupUi(this);
+    setWindowIcon(applicationIcon());
     fitFieldsToMessages();
+    followVerdictWithIcon();
     connectDelegate();
     connectActions();
     ui_->check_button->setFocus();
@@ -92,6 +132,44 @@ void MainWindow::fitFieldsToMessages()
         const int width = field->fontMetrics().averageCharWidth() * fieldWidthInCharacters;
         field->setMinimumWidth(width);
     }
+}
+
+void MainWindow::followVerdictWithIcon()
+{
+    QLabel *badge = ui_->verdict_icon;
+    const int side = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, badge);
+    badge->setFixedSize(side, side);
+    // Kept in the layout while hidden, so that the fields keep their width without an icon.
+    QSizePolicy policy = badge->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    badge->setSizePolicy(policy);
+    connect(ui_->osx_version, &QLineEdit::textChanged, this, &MainWindow::showVerdictIcon);
+    showVerdictIcon(ui_->osx_version->text());
+}
+
+void MainWindow::showVerdictIcon(const QString &verdict)
+{
+    QLabel *badge = ui_->verdict_icon;
+    const std::optional<VerdictIcon> icon = verdictIconFor(verdict);
+    badge->setVisible(icon.has_value());
+    if (!icon) {
+        badge->clear();
+        badge->setAccessibleName({});
+        badge->setAccessibleDescription({});
+        return;
+    }
+    badge->setPixmap(pictureFor(icon->image, badge->devicePixelRatioF()));
+    badge->setAccessibleName(icon->name);
+    badge->setAccessibleDescription(icon->description);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Styles such as Fusion show the focus only once a key has moved it, and showing a window
+    // forgets that a key did; without this, a person who starts with the keyboard would not see
+    // that Enter or Space rechecks.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
@@ -134,11 +212,26 @@ void MainWindow::showAbout()
     about->setWindowTitle(ui_->about_action->iconText());
     about->setIconPixmap(windowIcon().pixmap(64));
     about->setTextFormat(Qt::PlainText);
+    const QString licence = licenceText();
     about->setText(tr("%1\nVersion %2").arg(windowTitle(), QStringLiteral(SIERRA_VERSION)));
-    about->setInformativeText(
-        tr("%1\n\nFree software under the MIT licence.").arg(QStringLiteral(SIERRA_DESCRIPTION)));
-    about->setDetailedText(licenceText());
+    about->setInformativeText(tr("%1\n\nMIT License\n%2")
+                                  .arg(QStringLiteral(SIERRA_DESCRIPTION), copyrightLine(licence)));
+    about->setDetailedText(licence);
+    keepTitleUncut(*about);
     about->open();
+}
+
+void MainWindow::keepTitleUncut(QMessageBox &box)
+{
+    // A message box takes the width of its texts, but the window manager's title bar also needs
+    // room beside the title for its buttons, each about three lines high.
+    const QFontMetrics metrics(box.font());
+    const int titleBar = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (layout == nullptr)
+        return;
+    layout->addItem(new QSpacerItem(titleBar, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    layout->rowCount(), 0, 1, layout->columnCount());
 }
 
 platform::LoadedWindow loadMainWindow(platform::FileManager files)

@@ -5,15 +5,16 @@
 #include "files.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <memory>
 
 namespace Ui {
 class MainWindow;
 }
 
-// The checker's window: three status fields with their captions and the Recheck button. Made
-// for one delegate, it connects the delegate's five properties to its objects and sends the
-// delegate the recheck.
+// The checker's window: three status fields with their captions, an icon beside the verdict that
+// follows its text, and the Recheck button. Made for one delegate, it connects the delegate's
+// five properties to its objects and sends the delegate the recheck.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -22,16 +23,21 @@ public:
     ~MainWindow() override;
 
 protected:
-    // Enter in a field presses the default button, as it would in a dialog.
+    // Shows the focus from the first frame on, as on the fields.
+    void showEvent(QShowEvent *event) override;
+    // Enter in a field presses Recheck, as it would press the default button of a dialog.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void connectDelegate();
     void connectActions();
     void fitFieldsToMessages();
+    void followVerdictWithIcon();
+    void showVerdictIcon(const QString &verdict);
     void recheck();
     void copyResults();
     void showAbout();
+    static void keepTitleUncut(QMessageBox &box);
     QString results() const;
 
     AppDelegate &delegate_;

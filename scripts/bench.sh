@@ -22,9 +22,13 @@
 #          system version file. --in-process: the delegate in a child process instead of the
 #          application (no window, no sandbox); taken anyway, and said so, where private mounts
 #          cannot be made.
-# launch   the checker's launch against a bare window of the same size: time from the process's
-#          start to the first paint of the window with its verdict, and peak resident memory.
-#          --quick: fewer launches. --offscreen: the toolkit's offscreen platform instead of an
+# launch   the checker's launch against a bare window with the same three fields, at the same
+#          size, in alternating turns: time from the process's start to the first paint of the
+#          window with its verdict, and peak resident memory, as ratios; once without the
+#          accessibility bus, once with it on and the fields read over it after the first paint
+#          (a session bus of its own, dbus-run-session); and the shared libraries each process
+#          had loaded by its first paint. 200 launches of each, about three minutes.
+#          --quick: 10 launches. --offscreen: the toolkit's offscreen platform instead of an
 #          X server of its own (scripts/with-xvfb.sh).
 # scaling  the property-list reading alone, in process: for each construct of each encoding, the
 #          median processor time of reading a receipt made mostly of it at 4 MiB divided by the
@@ -86,24 +90,26 @@ bench_hostile() {
 }
 
 bench_launch() {
-    local launches=30 platform=xvfb argument
+    local launches=200 platform=xvfb argument
     for argument in "$@"; do
         case "$argument" in
-        --quick) launches=5 ;;
+        --quick) launches=10 ;;
         --offscreen) platform=offscreen ;;
         *) usage ;;
         esac
     done
     build_benchmarks sierra-readiness bare_window launch_benchmark
 
-    # The same session for both programs: no accessibility bridge or desktop settings of the
-    # caller's session may favour either.
-    unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+    # The same session for both programs: no accessibility bridge, session bus or desktop
+    # settings of the caller's session may favour either. The benchmark turns the bridge on for
+    # the runs that need it, on a session bus of its own.
+    unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON DBUS_SESSION_BUS_ADDRESS
+    unset AT_SPI_BUS_ADDRESS
     export XDG_RUNTIME_DIR="$scratch"
     local run=(
-        "$build/tests/benchmarks/launch_benchmark" "$launches"
+        dbus-run-session -- "$build/tests/benchmarks/launch_benchmark" "$launches"
         "$build/app/sierra-readiness" "$build/tests/benchmarks/bare_window"
-        app/sierra-readiness.png
+        "$PWD/tests/benchmarks/read_fields.py"
     )
     if [[ "$platform" == offscreen ]]; then
         echo "platform: offscreen"
@@ -112,7 +118,8 @@ bench_launch() {
     fi
     echo "platform: an Xvfb of its own"
     unset QT_QPA_PLATFORM
-    scripts/with-xvfb.sh "${run[@]}"
+    # The session bus's own notes on starting the accessibility bus are not figures.
+    scripts/with-xvfb.sh "${run[@]}" 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry' >&2)
 }
 
 bench_scaling() {

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Takes the README's picture of the real window: the application on the up-to-date sample Mac,
-# on an X server of its own (scripts/with-xvfb.sh), captured into docs/screenshot.png.
+# Takes the README's pictures of the real window, one for each verdict: the application on the
+# sample Mac that gives that verdict, on an X server of its own (scripts/with-xvfb.sh), captured
+# into docs/screenshots/VERDICT.png (up-to-date, ready, not-ready and unsupported).
 #
-#   scripts/screenshot.sh [EXAMPLE]     default: up-to-date
+#   scripts/screenshot.sh
 #
 # The application is taken from $BUILD_DIR (default: build-release), and built there when missing.
 # Needs xvfb, xdotool, imagemagick and what scripts/run-with-machine.sh needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-example=${1:-up-to-date}
 build_dir=${BUILD_DIR:-build-release}
 binary=$build_dir/app/sierra-readiness
-output=docs/screenshot.png
+output_dir=docs/screenshots
 title="macOS Sierra Readiness"
+# Each picture's name and the sample Mac that shows its verdict.
+verdicts=(up-to-date:up-to-date ready:ready not-ready:old-agent unsupported:old-os)
 
 if [ ! -x "$binary" ]; then
     cmake --preset release -B "$build_dir"
@@ -22,28 +24,41 @@ fi
 
 # The capture runs again on an X server of its own, which scripts/with-xvfb.sh starts and ends.
 if [[ -z "${SIERRA_SCREENSHOT_ON_XVFB:-}" ]]; then
-    SIERRA_SCREENSHOT_ON_XVFB=1 exec scripts/with-xvfb.sh "$PWD/scripts/screenshot.sh" "$example"
+    SIERRA_SCREENSHOT_ON_XVFB=1 exec scripts/with-xvfb.sh "$PWD/scripts/screenshot.sh"
 fi
 
 work=$(mktemp -d)
 app_pid=
-cleanup() {
+# The application's whole process group, killed: a toolkit may ignore a polite signal.
+end_application() {
     if [[ -n "$app_pid" ]]; then
-        kill -- "-$app_pid" 2>/dev/null || true
+        kill -KILL -- "-$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
+        app_pid=
     fi
+}
+cleanup() {
+    end_application
     rm -rf "$work"
 }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR="$work"
 
-# In a process group of its own, so that cleanup ends the application behind the launcher.
-setsid scripts/run-with-machine.sh "examples/$example" "$binary" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-# Focused, as a person sees it: the window active and Recheck showing the keyboard focus.
-xdotool windowfocus --sync "$window"
-sleep 1
-mkdir -p "$(dirname "$output")"
-import -window "$window" -strip -define png:compression-level=9 "png:$output"
-echo "wrote $output ($(stat -c %s "$output") bytes)"
+capture() { # EXAMPLE OUTPUT
+    # In a process group of its own, so that the application behind the launcher ends with it.
+    setsid scripts/run-with-machine.sh "examples/$1" "$binary" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    local window
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    # Focused, as a person sees it: the window active and Recheck showing the keyboard focus.
+    xdotool windowfocus --sync "$window"
+    sleep 1
+    import -window "$window" -strip -define png:compression-level=9 "png:$2"
+    end_application
+    echo "wrote $2 ($(stat -c %s "$2") bytes)"
+}
+
+mkdir -p "$output_dir"
+for verdict in "${verdicts[@]}"; do
+    capture "${verdict#*:}" "$output_dir/${verdict%%:*}.png"
+done

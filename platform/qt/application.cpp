@@ -1,10 +1,85 @@
 #include "application.h"
 
+#include "display.h"
+
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace platform {
 
 namespace {
+
+// A standard icon of a style, asked of the style only when it is first drawn or measured.
+class DeferredStandardIcon : public QIconEngine {
+public:
+    DeferredStandardIcon(QStyle *style, QStyle::StandardPixmap which)
+        : style_(style)
+        , which_(which)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    // Every style has this icon; saying so must not read it.
+    bool isNull() override { return false; }
+    QIconEngine *clone() const override { return new DeferredStandardIcon(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!read_ && style_) {
+            icon_ = style_->standardIcon(which_);
+            read_ = true;
+        }
+        return icon_;
+    }
+
+    QPointer<QStyle> style_;
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+    bool read_ = false;
+};
+
+// The menu bar asks the style for its overflow arrow as it is made, and the style reads that
+// icon by offering it to every image plugin, which loads them all with their libraries before
+// the window can first paint. The arrow shows only when a narrow window hides some menus, so its
+// icon is read when it is drawn.
+class DeferredOverflowArrowStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        if (which != SP_ToolBarHorizontalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        return QIcon(new DeferredStandardIcon(baseStyle(), which));
+    }
+};
 
 void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegate &delegate,
                                    const Application &sender)
@@ -18,11 +93,25 @@ void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegat
                      });
 }
 
+// Said instead of the toolkit's own advice, which is to reinstall the application.
+void sayThereIsNoDisplay(const std::vector<std::string> &arguments)
+{
+    if (!arguments.empty())
+        std::cerr << std::filesystem::path(arguments.front()).filename().string() << ": ";
+    std::cerr << "no graphical display; start it in a desktop session\n";
+}
+
 } // namespace
 
 int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
 {
+    const std::vector<std::string> arguments(argv, argv + argc);
+    if (!hasGraphicalDisplay(arguments, processEnvironment)) {
+        sayThereIsNoDisplay(arguments);
+        return 1;
+    }
     QApplication application(argc, argv);
+    QApplication::setStyle(new DeferredOverflowArrowStyle);
     const Application sender;
     const LoadedWindow loaded = loadWindow();
     askDelegateOnLastWindowClosed(application, *loaded.delegate, sender);

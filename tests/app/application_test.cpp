@@ -12,8 +12,10 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,33 @@ INSTANTIATE_TEST_SUITE_P(Machines, Launch,
                          [](const testing::TestParamInfo<LaunchCase> &row) {
                              return std::string(row.param.name);
                          });
+
+// Each image plugin brings its own libraries: loading them all to read the PNG images that Qt
+// reads by itself is most of what the launch would cost beyond a bare window.
+std::set<std::string> loadedImagePlugins()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> plugins;
+    for (std::string line; std::getline(maps, line);) {
+        const auto folder = line.find("/imageformats/");
+        if (folder != std::string::npos)
+            plugins.insert(line.substr(folder));
+    }
+    return plugins;
+}
+
+TEST(Launch, ShowsTheWindowWithoutLoadingAnImagePlugin)
+{
+    Log log;
+    std::set<std::string> plugins{"(not run)"};
+
+    runApplication({"sierra-readiness"}, upToDateMac(), log, [&plugins](QWidget *window) {
+        plugins = loadedImagePlugins();
+        window->close();
+    });
+
+    EXPECT_EQ(plugins, std::set<std::string>{});
+}
 
 TEST(Quit, ShortcutEndsTheApplicationWithStatusZero)
 {

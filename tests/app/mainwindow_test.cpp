@@ -1,6 +1,7 @@
 // The checker's window with its delegate, on an up-to-date Mac's disk copied to a folder, so
 // that a test can change the disk between the launch and a recheck.
 #include "appdelegate.h"
+#include "images.h"
 #include "machine.h"
 #include "mainwindow.h"
 #include "qtobjects.h"
@@ -10,6 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QHelpEvent>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +22,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -224,6 +231,39 @@ TEST_F(CheckerWindow, FocusStartsOnRecheckAndTabGoesThroughTheFields)
                                                  "osx_version", "check_button"}));
 }
 
+// Qt's own styles: Fusion, which desktops without a style of their own get, and Windows.
+class FocusInStyle : public testing::TestWithParam<const char *> {
+protected:
+    FocusInStyle() { QApplication::setStyle(QString::fromLatin1(GetParam())); }
+    ~FocusInStyle() override { QApplication::setStyle(defaultStyle); }
+
+    const QString defaultStyle = QApplication::style()->name();
+};
+
+// Recheck has the focus from the start, set by the window and not by a key; a style that shows
+// focus only after keyboard navigation must show it there too, as it does on a field.
+TEST_P(FocusInStyle, IsVisibleOnRecheckFromTheStart)
+{
+    Machine machine;
+    AppDelegate delegate{platform::FileManager(machine.root())};
+    MainWindow window{delegate};
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *button = window.findChild<QPushButton *>("check_button");
+    ASSERT_TRUE(button->hasFocus());
+    const QImage focused = button->grab().toImage();
+
+    window.findChild<QLineEdit *>("agent_version")->setFocus();
+    const QImage unfocused = button->grab().toImage();
+
+    EXPECT_NE(focused, unfocused);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtStyles, FocusInStyle, testing::Values("Fusion", "Windows"),
+                         [](const testing::TestParamInfo<const char *> &style) {
+                             return std::string(style.param);
+                         });
+
 struct Accessible {
     const char *field;
     const char *name;
@@ -296,6 +336,213 @@ TEST_F(CheckerWindow, AVeryLongTextScrollsInsideItsFieldWithoutWideningTheWindow
     EXPECT_EQ(child<QLineEdit>("agent_version")->text().size(), 100'000);
 }
 
+class LongValue : public CheckerWindow {
+protected:
+    LongValue()
+    {
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    // What the field shows on hover: the tooltip's text, or nothing when it shows none.
+    QString hover(QLineEdit *hovered)
+    {
+        QToolTip::hideText();
+        QHelpEvent hovering(QEvent::ToolTip, hovered->rect().center(),
+                            hovered->mapToGlobal(hovered->rect().center()));
+        QCoreApplication::sendEvent(hovered, &hovering);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+    static QImage painted(QLineEdit *shown)
+    {
+        shown->repaint();
+        return shown->grab().toImage();
+    }
+
+    // The field's text in a line edit of the same window, size and kind, without the mark.
+    QImage paintedAsPlainLineEdit()
+    {
+        QLineEdit plain(field->parentWidget());
+        plain.setReadOnly(true);
+        plain.setFont(field->font());
+        plain.setText(field->text());
+        plain.setCursorPosition(0);
+        plain.setGeometry(field->geometry());
+        plain.show();
+        return painted(&plain);
+    }
+
+    QLineEdit *field = child<QLineEdit>("av_version");
+};
+
+TEST_F(LongValue, ATextThatFitsShowsNoTooltip)
+{
+    EXPECT_EQ(hover(field), QString());
+}
+
+TEST_F(LongValue, ATextThatDoesNotFitShowsItWholeInATooltip)
+{
+    // Markup and runs of spaces in a damaged file's text are shown as they are.
+    const std::string text = "<b>10.2.1</b>  " + std::string(200, 'W') + " &amp; end";
+    delegate.av_version()->setStringValue(text);
+
+    QTextDocument tip;
+    tip.setHtml(hover(field));
+
+    EXPECT_EQ(tip.toPlainText().toStdString(), text);
+    EXPECT_EQ(field->text().toStdString(), text);
+}
+
+TEST_F(LongValue, ATooltipShowsTheTextUpToTheDisplayBound)
+{
+    delegate.av_version()->setStringValue(std::string(150'000, 'W'));
+
+    QTextDocument tip;
+    tip.setHtml(hover(field));
+
+    EXPECT_EQ(tip.toPlainText(), field->text());
+    EXPECT_EQ(delegate.av_version()->stringValue().size(), 150'000U);
+}
+
+// The mark is drawn, not written into the text: copying the field gives the exact text.
+TEST_F(LongValue, MarksTheCutEndWithAnEllipsisAndKeepsTheText)
+{
+    const std::string text(200, 'W');
+    delegate.av_version()->setStringValue(text);
+
+    const QImage marked = painted(field);
+    const QImage unmarked = paintedAsPlainLineEdit();
+
+    ASSERT_EQ(marked.size(), unmarked.size());
+    const int half = marked.width() / 2;
+    EXPECT_EQ(marked.copy(0, 0, half, marked.height()), unmarked.copy(0, 0, half, marked.height()));
+    EXPECT_NE(marked, unmarked);
+    field->selectAll();
+    field->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+}
+
+TEST_F(LongValue, AFieldWhoseTextFitsIsPaintedAsAPlainLineEdit)
+{
+    EXPECT_EQ(painted(field), paintedAsPlainLineEdit());
+}
+
+TEST_F(CheckerWindow, ShowsTheVerdictInBold)
+{
+    EXPECT_TRUE(child<QLineEdit>("osx_version")->font().bold());
+    EXPECT_FALSE(child<QLineEdit>("agent_version")->font().bold());
+}
+
+struct SampleVerdict {
+    const char *sample;
+    const char *verdict;
+    const char *iconName;
+    const char *image;
+    // Words that the icon's description must say, so that a screen reader tells the verdict.
+    const char *saying;
+};
+
+// The real probes on the sample Macs, so that the icons follow the verdicts the delegate writes,
+// word for word.
+class VerdictIcon : public testing::TestWithParam<SampleVerdict> {};
+
+TEST_P(VerdictIcon, FollowsTheVerdictWithItsPictureAndWords)
+{
+    const SampleVerdict &sample = GetParam();
+    AppDelegate delegate{
+        platform::FileManager(std::filesystem::path(SIERRA_EXAMPLES) / sample.sample)};
+    MainWindow window{delegate};
+    window.show();
+
+    delegate.applicationDidFinishLaunching(platform::Notification{});
+
+    ASSERT_EQ(delegate.osx_version()->stringValue(), sample.verdict);
+    auto *icon = window.findChild<QLabel *>("verdict_icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->pixmap().toImage(), readyPixmap(sample.image).toImage());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(icon);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), sample.iconName);
+    EXPECT_TRUE(accessible->text(QAccessible::Description).contains(sample.saying))
+        << accessible->text(QAccessible::Description).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, VerdictIcon,
+    testing::Values(SampleVerdict{"up-to-date", "macOS Sierra is up to date", "Up to date",
+                                  ":/icons/verdict-up-to-date.rgba", "already runs macOS Sierra"},
+                    SampleVerdict{"ready", "READY for macOS Sierra", "Ready",
+                                  ":/icons/verdict-ready.rgba", "can be upgraded"},
+                    SampleVerdict{"old-agent", "NOT ready for macOS Sierra", "Not ready",
+                                  ":/icons/verdict-not-ready.rgba", "must be updated before"},
+                    SampleVerdict{"old-os", "Unsupported OS X Version", "Unsupported",
+                                  ":/icons/verdict-unsupported.rgba", "cannot be upgraded"}),
+    [](const testing::TestParamInfo<SampleVerdict> &row) {
+        std::string name;
+        for (const char letter : std::string(row.param.sample))
+            if (letter != '-')
+                name += letter;
+        return name;
+    });
+
+// A reader who cannot tell the colours apart tells the icons by their outlines alone.
+TEST(VerdictIcons, DifferInShapeAtEachScale)
+{
+    for (const char *scale : {"", "@2x"}) {
+        std::vector<QImage> outlines;
+        for (const char *verdict : {"up-to-date", "ready", "not-ready", "unsupported"}) {
+            const QImage image =
+                readyImage(QStringLiteral(":/icons/verdict-%1%2.rgba").arg(verdict, scale));
+            ASSERT_FALSE(image.isNull()) << verdict << scale;
+            outlines.push_back(image.convertToFormat(QImage::Format_Alpha8));
+        }
+        for (std::size_t one = 0; one < outlines.size(); ++one)
+            for (std::size_t other = one + 1; other < outlines.size(); ++other)
+                EXPECT_NE(outlines[one], outlines[other]) << one << " and " << other << scale;
+    }
+}
+
+// The window shows the ready pixels; they must be those of the PNGs rendered beside them.
+TEST(ReadyPixels, AreThoseOfTheirPngs)
+{
+    const QDir icons(QStringLiteral(SIERRA_ICONS));
+    const QStringList pngs = icons.entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_EQ(pngs.size(), 12);
+    for (const QString &png : pngs) {
+        QImageReader reader(icons.filePath(png), "png");
+        const QImage decoded = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QString ready = png;
+        ready.replace(QStringLiteral(".png"), QStringLiteral(".rgba"));
+        const QImage shown =
+            readyImage(QStringLiteral(":/icons/") + ready).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(decoded.isNull()) << png.toStdString();
+        EXPECT_EQ(shown, decoded) << ready.toStdString();
+    }
+}
+
+TEST(ReadyPixels, AreNullForAMissingResource)
+{
+    EXPECT_TRUE(readyImage(QStringLiteral(":/icons/missing.rgba")).isNull());
+}
+
+TEST_F(CheckerWindow, ShowsNoVerdictIconForATextThatIsNoVerdict)
+{
+    window.show();
+    auto *icon = child<QLabel>("verdict_icon");
+    const QSize room = icon->size();
+
+    for (const char *text : {"", "macOS Sierra is up to date ", "ready for macOS Sierra",
+                             "NOT FOUND", "Unsupported OS X Version\n"}) {
+        delegate.osx_version()->setStringValue(upToDateVerdict);
+        delegate.osx_version()->setStringValue(text);
+
+        EXPECT_TRUE(icon->isHidden()) << text;
+        EXPECT_TRUE(icon->accessibleName().isEmpty()) << text;
+        EXPECT_EQ(icon->size(), room) << text;
+    }
+}
+
 TEST_F(CheckerWindow, NamesItselfAndShowsItsIcon)
 {
     EXPECT_EQ(window.windowTitle().toStdString(), "macOS Sierra Readiness");
@@ -312,9 +559,29 @@ TEST_F(CheckerWindow, AboutShowsTheNameVersionAndLicence)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->textFormat(), Qt::PlainText);
     EXPECT_EQ(about->text().toStdString(), "macOS Sierra Readiness\nVersion " SIERRA_VERSION);
-    EXPECT_TRUE(about->informativeText().contains(u"MIT licence"));
+    EXPECT_EQ(about->informativeText().toStdString(),
+              SIERRA_DESCRIPTION "\n\nMIT License\n"
+                                 "Copyright (c) 2026 The Sierra Readiness developers");
     EXPECT_TRUE(about->detailedText().startsWith(u"MIT License\n\nCopyright (c) "));
     EXPECT_TRUE(about->detailedText().contains(u"Permission is hereby granted"));
+    about->close();
+}
+
+// The box is as wide as its title and the title bar's buttons beside it, so that the window
+// manager need not cut the title; its texts alone are narrower.
+TEST_F(CheckerWindow, AboutIsWideEnoughForItsTitle)
+{
+    window.show();
+
+    child<QAction>("about_action")->trigger();
+
+    auto *about = window.findChild<QMessageBox *>("about_box");
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    const QFontMetrics metrics(about->font());
+    EXPECT_EQ(about->windowTitle().toStdString(), "About macOS Sierra Readiness");
+    EXPECT_GE(about->width(),
+              metrics.horizontalAdvance(about->windowTitle()) + 6 * metrics.height());
     about->close();
 }
 

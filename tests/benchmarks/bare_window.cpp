@@ -22,13 +22,16 @@ namespace {
 struct Row {
     const char *caption;
     const char *fieldName;
+    // The checker's accessible name, so that a screen reader finds the same three fields.
+    const char *accessibleName;
     const char *text;
 };
 
 constexpr Row rows[] = {
-    {"McAfee agent (needs 5.0.4):", "agent_version", "NOT FOUND"},
-    {"VirusScan (needs 10.2.1):", "av_version", "NOT FOUND"},
-    {"Readiness, judged at launch:", "osx_version", "Unsupported OS X Version"},
+    {"McAfee agent (needs 5.0.4):", "agent_version", "Agent version", "NOT FOUND"},
+    {"VirusScan (needs 10.2.1):", "av_version", "VirusScan version", "NOT FOUND"},
+    {"Readiness, judged at launch:", "osx_version", "Readiness verdict",
+     "Unsupported OS X Version"},
 };
 
 void addRows(QGridLayout &layout)
@@ -38,6 +41,7 @@ void addRows(QGridLayout &layout)
         auto *field = new QLineEdit(QString::fromUtf8(row.text));
         field->setObjectName(QString::fromUtf8(row.fieldName));
         field->setReadOnly(true);
+        field->setAccessibleName(QString::fromUtf8(row.accessibleName));
         layout.addWidget(new QLabel(QString::fromUtf8(row.caption)), line, 0);
         layout.addWidget(field, line, 1);
         ++line;

@@ -4,10 +4,14 @@
 //
 // The line reads, on standard output:
 //   first-paint elapsed_ms=<ms> paint_monotonic_ns=<ns> window=<w>x<h>
-//   agent_version="<text>" av_version="<text>" osx_version="<text>"
+//   agent_version="<text>" av_version="<text>" osx_version="<text>" libraries="<names>"
 // (on one line). elapsed_ms counts from the process's start as the kernel records it in
 // /proc/self/stat, which is in clock ticks; paint_monotonic_ns is the CLOCK_MONOTONIC reading at
-// the paint, for a parent that noted the same clock just before it started the process.
+// the paint, for a parent that noted the same clock just before it started the process;
+// libraries names, sorted and apart by spaces, every shared library loaded by then.
+//
+// With SIERRA_FIRST_PAINT_STAY set, the application stays after the line, for a parent that
+// reads its window over the accessibility bus and then kills it.
 
 #include "report.h"
 
@@ -19,7 +23,11 @@
 #include <QWidget>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -64,6 +72,25 @@ std::int64_t processStartNanosecondsSinceBoot()
     return ticks * (1'000'000'000 / ticksPerSecond);
 }
 
+// The file names of the shared libraries mapped into this process.
+std::string loadedLibraries()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> names;
+    for (std::string line; std::getline(maps, line);) {
+        const auto path = line.find('/');
+        if (path == std::string::npos)
+            continue;
+        const std::string name = std::filesystem::path(line.substr(path)).filename().string();
+        if (name.find(".so") != std::string::npos)
+            names.insert(name);
+    }
+    std::string list;
+    for (const std::string &name : names)
+        list += (list.empty() ? "" : " ") + name;
+    return list;
+}
+
 QString fieldText(const QObject *field)
 {
     const QVariant text = field->property("text");
@@ -86,6 +113,7 @@ void report(const QWidget &window)
         line += std::string(" ") + name + "=" +
                 bench::quoted((field ? fieldText(field) : QString()).toStdString());
     }
+    line += " libraries=" + bench::quoted(loadedLibraries());
     std::puts(line.c_str());
     std::fflush(stdout);
 }
@@ -105,6 +133,8 @@ protected:
             return false;
         reported_ = true;
         report(*window);
+        if (std::getenv("SIERRA_FIRST_PAINT_STAY") != nullptr)
+            return false;
         // Queued, so that the paint that was caught completes before the application ends.
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);

@@ -47,6 +47,8 @@ Pipe makePipe()
     dup2(errors.write, STDERR_FILENO);
     const int nothing = open("/dev/null", O_RDONLY);
     dup2(nothing, STDIN_FILENO);
+    for (const std::string &variable : limits.environment)
+        putenv(const_cast<char *>(variable.c_str()));
     if (limits.addressSpaceBytes != 0) {
         const rlimit bound{limits.addressSpaceBytes, limits.addressSpaceBytes};
         setrlimit(RLIMIT_AS, &bound);
@@ -60,8 +62,29 @@ Pipe makePipe()
     _exit(127);
 }
 
+// Whether the output holds a whole line, ended by its line break, that starts with the word.
+bool hasLineStartingWith(std::string_view output, std::string_view word)
+{
+    const std::string atLineStart = "\n" + std::string(word);
+    const std::size_t start = output.substr(0, word.size()) == word ? 0 : output.find(atLineStart);
+    return start != std::string_view::npos &&
+           output.find('\n', start + 1) != std::string_view::npos;
+}
+
+// Does the work once the child has printed its line, then kills the child's process group.
+void workWhenDue(pid_t child, const ChildLimits &limits, ChildRun &run)
+{
+    if (!limits.work || run.killedAfterWork ||
+        !hasLineStartingWith(run.output, limits.workAfterLine))
+        return;
+    limits.work(child);
+    run.killedAfterWork = true;
+    kill(-child, SIGKILL);
+}
+
 // Reads both pipes until the child closes them or the deadline passes; true when it closed them.
-bool collect(Pipe &output, Pipe &errors, ChildRun &run, std::int64_t deadline)
+bool collect(pid_t child, const ChildLimits &limits, Pipe &output, Pipe &errors, ChildRun &run,
+             std::int64_t deadline)
 {
     std::array<pollfd, 2> ends{pollfd{output.read, POLLIN, 0}, pollfd{errors.read, POLLIN, 0}};
     std::array<std::string *, 2> sinks{&run.output, &run.errors};
@@ -80,6 +103,7 @@ bool collect(Pipe &output, Pipe &errors, ChildRun &run, std::int64_t deadline)
             const ssize_t count = read(ends[index].fd, buffer.data(), buffer.size());
             if (count > 0) {
                 sinks[index]->append(buffer.data(), static_cast<std::size_t>(count));
+                workWhenDue(child, limits, run);
                 continue;
             }
             close(ends[index].fd);
@@ -186,7 +210,7 @@ ChildRun runChild(const std::vector<std::string> &arguments, const ChildLimits &
     const std::int64_t deadline =
         run.startMonotonicNs +
         std::chrono::duration_cast<std::chrono::nanoseconds>(limits.timeout).count();
-    if (!collect(output, errors, run, deadline)) {
+    if (!collect(child, limits, output, errors, run, deadline)) {
         run.timedOut = true;
         kill(-child, SIGKILL);
     }

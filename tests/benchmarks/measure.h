@@ -26,6 +26,7 @@ struct ChildRun {
     int exitStatus = -1;
     int signal = 0;
     bool timedOut = false;
+    bool killedAfterWork = false;
     double cpuSeconds = 0;
     double peakResidentMiB = 0;
     std::int64_t startMonotonicNs = 0;
@@ -33,12 +34,18 @@ struct ChildRun {
     std::string output;
     std::string errors;
 
-    bool succeeded() const { return exited && exitStatus == 0 && !timedOut; }
+    bool succeeded() const { return !timedOut && (killedAfterWork || (exited && exitStatus == 0)); }
     std::string outcome() const;
 };
 
 struct ChildLimits {
     std::chrono::seconds timeout{60};
+    // Variables set for the child on top of this process's environment, as NAME=VALUE.
+    std::vector<std::string> environment{};
+    // Work done while the child runs, once it has printed a line that starts with this word; the
+    // child and its process group are then killed, which counts as success.
+    std::string workAfterLine{};
+    std::function<void(int processId)> work{};
     // A guard for the machine running the benchmark, not a measurement: a runaway child is
     // stopped before it takes the machine's memory. Zero leaves the address space unbounded.
     std::uint64_t addressSpaceBytes = 0;
