@@ -22,8 +22,8 @@ test_packages=(
     # services that carry the clipboard (gpbs) and notifications (gdnc)
     gobjc++ gnustep-make libgnustep-base-dev libgnustep-gui-dev gnustep-back0.29
     gnustep-base-runtime gnustep-gui-runtime
-    # property-list fixtures
-    libplist-utils
+    # property-list fixtures; the renderer the Mac icon file is checked against its SVG with
+    libplist-utils librsvg2-bin
     # the real window: display, accessibility bus, input and clipboard, private mounts
     xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib xdotool xclip
     bubblewrap util-linux
