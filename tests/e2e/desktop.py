@@ -267,7 +267,28 @@ class Application:
         xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
 
     def request_close(self):
-        """Asks the window to close as a window manager does: a WM_DELETE_WINDOW message."""
+        """Asks the window to close as a window manager does: a WM_DELETE_WINDOW message.
+
+        Qt 6.4 on Xvfb now and then loses one such message, as a bare Qt window does too (about
+        one start in fifty on a loaded machine), and the next one closes the window, as a second
+        click on a title bar's close button would. So the message is sent again each second
+        until the application ends or the wait runs out."""
+        from Xlib.error import BadWindow
+
+        self._send_delete_window()
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            try:
+                self.process.wait(timeout=1.0)
+                return
+            except subprocess.TimeoutExpired:
+                pass
+            try:
+                self._send_delete_window()
+            except BadWindow:
+                return  # closed between the wait and the message
+
+    def _send_delete_window(self):
         from Xlib import X, display, protocol
 
         connection = display.Display()
