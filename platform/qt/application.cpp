@@ -3,6 +3,8 @@
 #include "display.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -81,6 +84,18 @@ public:
     }
 };
 
+// On a Linux desktop the menu bar asks the session bus, as it is made, whether a global menu
+// shows the window's menus, and waits while the connection to the bus is opened and greeted.
+// Opened here in a thread of its own, the connection is ready by the time the window is made,
+// so the window's making does not wait for the bus; the answer is still the bus's own.
+std::jthread openSessionBusAhead()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return {};
+    return std::jthread([] { QDBusConnection::sessionBus(); });
+}
+
 void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegate &delegate,
                                    const Application &sender)
 {
@@ -112,8 +127,10 @@ int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
     }
     QApplication application(argc, argv);
     QApplication::setStyle(new DeferredOverflowArrowStyle);
+    std::jthread sessionBus = openSessionBusAhead();
     const Application sender;
     const LoadedWindow loaded = loadWindow();
+    sessionBus = {};
     askDelegateOnLastWindowClosed(application, *loaded.delegate, sender);
 
     // Sent before the window is shown: its first frame already holds the results, and no user
