@@ -130,7 +130,9 @@ int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
     std::jthread sessionBus = openSessionBusAhead();
     const Application sender;
     const LoadedWindow loaded = loadWindow();
-    sessionBus = {};
+    // The menu bar has waited for the connection as it was made, so the thread is done with it.
+    if (sessionBus.joinable())
+        sessionBus.join();
     askDelegateOnLastWindowClosed(application, *loaded.delegate, sender);
 
     // Sent before the window is shown: its first frame already holds the results, and no user
