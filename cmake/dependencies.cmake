@@ -1,7 +1,11 @@
 # Everything the build takes from the system, found in one place.
-# Qt's code generators are turned on by each Qt target itself, so that none runs on the rest.
-if(NOT SIERRA_CORE_ONLY)
+# The window toolkit, which the core alone does without.
+if(SIERRA_CORE_ONLY)
+elseif(SIERRA_TOOLKIT STREQUAL "Qt")
+    # Qt's code generators are turned on by each Qt target itself, so that none runs on the rest.
     find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Test)
+else()
+    include(appkit)
 endif()
 
 find_package(PkgConfig REQUIRED)

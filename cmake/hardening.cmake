@@ -21,4 +21,7 @@ add_compile_options(
     "$<${sierra_hardened_config}:-U_FORTIFY_SOURCE>"
     "$<${sierra_hardened_config}:-D_FORTIFY_SOURCE=2>"
     "$<${sierra_hardened_config}:-fstack-protector-strong>")
-add_link_options("$<${sierra_hardened_config}:-Wl,-z,relro,-z,now>")
+# Read-only relocations are asked of ELF linkers; Apple's linker knows no -z and stops at it.
+if(NOT APPLE)
+    add_link_options("$<${sierra_hardened_config}:-Wl,-z,relro,-z,now>")
+endif()

@@ -20,13 +20,8 @@ endif()
 set(SIERRA_ICON "${PROJECT_SOURCE_DIR}/app/sierra-readiness.svg")
 set(SIERRA_BUNDLE_ICON_FILE "sierra-readiness.icns")
 
-# Qt 6.4 runs on macOS 10.14 and later, so a bundle that claimed the older systems would start
-# there only to fail in the loader; a build for a later deployment target claims that one.
-if(CMAKE_OSX_DEPLOYMENT_TARGET)
-    set(SIERRA_MINIMUM_SYSTEM_VERSION "${CMAKE_OSX_DEPLOYMENT_TARGET}")
-else()
-    set(SIERRA_MINIMUM_SYSTEM_VERSION "10.14")
-endif()
+# The bundle claims the oldest macOS that its code is compiled for.
+set(SIERRA_MINIMUM_SYSTEM_VERSION "${CMAKE_OSX_DEPLOYMENT_TARGET}")
 
 # Configured on every platform, not only on macOS, so that the tests check the very file that
 # a bundle would carry.
@@ -72,40 +67,8 @@ endfunction()
 set(SIERRA_METAINFO ${PROJECT_BINARY_DIR}/packaging/${SIERRA_APPLICATION_ID}.metainfo.xml)
 sierra_configure_metainfo(${SIERRA_METAINFO} "${SIERRA_SCREENSHOT_BASE_URL}")
 
-function(sierra_add_bundle_icon target)
-    find_program(SIERRA_RSVG_CONVERT rsvg-convert)
-    find_program(SIERRA_ICONUTIL iconutil)
-    if(NOT SIERRA_RSVG_CONVERT OR NOT SIERRA_ICONUTIL)
-        message(STATUS "No rsvg-convert or iconutil: the bundle gets the system's generic icon")
-        return()
-    endif()
-    set(iconset ${PROJECT_BINARY_DIR}/packaging/sierra-readiness.iconset)
-    set(icns ${PROJECT_BINARY_DIR}/packaging/${SIERRA_BUNDLE_ICON_FILE})
-    set(render_commands)
-    foreach(size 16 32 128 256 512)
-        math(EXPR double "${size} * 2")
-        list(APPEND render_commands
-            COMMAND ${SIERRA_RSVG_CONVERT} -w ${size} -h ${size} -o
-                ${iconset}/icon_${size}x${size}.png ${SIERRA_ICON}
-            COMMAND ${SIERRA_RSVG_CONVERT} -w ${double} -h ${double} -o
-                ${iconset}/icon_${size}x${size}@2x.png ${SIERRA_ICON})
-    endforeach()
-    add_custom_command(OUTPUT ${icns}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${iconset}
-        ${render_commands}
-        COMMAND ${SIERRA_ICONUTIL} -c icns -o ${icns} ${iconset}
-        DEPENDS ${SIERRA_ICON}
-        VERBATIM)
-    target_sources(${target} PRIVATE ${icns})
-    set_source_files_properties(${icns} PROPERTIES MACOSX_PACKAGE_LOCATION Resources)
-endfunction()
-
+# On a Mac the application is a bundle, which installs itself (cmake/macos-bundle.cmake).
 if(APPLE)
-    set_target_properties(sierra-readiness PROPERTIES
-        MACOSX_BUNDLE TRUE
-        MACOSX_BUNDLE_INFO_PLIST ${SIERRA_INFO_PLIST})
-    sierra_add_bundle_icon(sierra-readiness)
-    install(TARGETS sierra-readiness BUNDLE DESTINATION .)
     return()
 endif()
 

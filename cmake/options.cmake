@@ -16,3 +16,14 @@ option(SIERRA_CORE_ONLY "Build only the toolkit-free core and its tests, without
 option(SIERRA_LIBCXX "Build with clang's libc++, the C++ library of Apple's toolchain (needs SIERRA_CORE_ONLY: Qt here is built for libstdc++)" OFF)
 # A prebuilt GoogleTest is built for one C++ library, so a libc++ build compiles its own.
 set(SIERRA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for the tests of a SIERRA_LIBCXX build")
+# The window toolkit: AppKit on a Mac; on Linux Qt, or AppKit built against GNUstep.
+if(APPLE)
+    set(sierra_default_toolkit AppKit)
+else()
+    set(sierra_default_toolkit Qt)
+endif()
+set(SIERRA_TOOLKIT ${sierra_default_toolkit} CACHE STRING "The window toolkit: Qt or AppKit")
+set_property(CACHE SIERRA_TOOLKIT PROPERTY STRINGS Qt AppKit)
+if(NOT SIERRA_TOOLKIT MATCHES "^(Qt|AppKit)$")
+    message(FATAL_ERROR "SIERRA_TOOLKIT is Qt or AppKit, not ${SIERRA_TOOLKIT}")
+endif()

@@ -97,6 +97,7 @@ public:
         : text_(text)
         , maximumNesting_(maximumNesting)
     {
+        entries_.reserveFor(text.size());
     }
 
     TopEntries takeEntries() { return std::move(entries_); }

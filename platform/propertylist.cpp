@@ -66,10 +66,11 @@ std::shared_ptr<const Dictionary::Storage> storageOf(std::optional<Document> doc
 std::shared_ptr<const Dictionary::Storage> xmlStorage(std::string_view bytes)
 {
     std::string decoded;
-    const auto document = xml::documentAsUtf8(bytes, decoded);
+    const auto document = xml::documentToRead(bytes, decoded);
     if (!document)
         return nullptr;
-    return storageOf(XmlPropertyList::fromBytes(*document, maximumNesting));
+    return storageOf(
+        XmlPropertyList::fromBytes(document->bytes, document->encoding, maximumNesting));
 }
 
 std::shared_ptr<const Dictionary::Storage> storageFor(std::string_view bytes)

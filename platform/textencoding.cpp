@@ -2,6 +2,7 @@
 
 #include "text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -84,23 +85,29 @@ char32_t unitAt(std::string_view bytes, std::size_t at, std::size_t width, bool 
     return unit;
 }
 
-std::optional<std::string> fromSingleBytes(std::string_view bytes, const UpperHalf &upperHalf)
+const UpperHalf &upperHalfOf(Encoding encoding)
 {
+    switch (encoding) {
+    case Encoding::Latin1:
+        return latin1;
+    case Encoding::Windows1252:
+        return windows1252;
+    case Encoding::MacRoman:
+        return macRoman;
+    default:
+        return noUpperHalf;
+    }
+}
+
+std::optional<std::string> fromSingleBytes(std::string_view bytes, Encoding encoding)
+{
+    if (!isSingleByteText(bytes, encoding))
+        return std::nullopt;
     std::string text;
     // Room for the widest case, three bytes of UTF-8 for every byte (the euro sign, the dagger);
     // pages never written to take no memory.
     text.reserve(bytes.size() * 3);
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (value < 0x80) {
-            text += byte;
-            continue;
-        }
-        const char16_t character = upperHalf[value - 0x80];
-        if (character == 0)
-            return std::nullopt;
-        appendUtf8(text, character);
-    }
+    appendSingleBytesAsUtf8(text, bytes, encoding);
     return text;
 }
 
@@ -161,15 +168,39 @@ std::optional<std::string> decodedAsUtf8(std::string_view bytes, Encoding encodi
     case Encoding::Utf32LittleEndian:
         return fromUtf32(bytes, false);
     case Encoding::Latin1:
-        return fromSingleBytes(bytes, latin1);
     case Encoding::UsAscii:
-        return fromSingleBytes(bytes, noUpperHalf);
     case Encoding::Windows1252:
-        return fromSingleBytes(bytes, windows1252);
     case Encoding::MacRoman:
-        return fromSingleBytes(bytes, macRoman);
+        return fromSingleBytes(bytes, encoding);
     }
     return std::nullopt;
+}
+
+bool isSingleByte(Encoding encoding)
+{
+    return encoding == Encoding::Latin1 || encoding == Encoding::UsAscii ||
+           encoding == Encoding::Windows1252 || encoding == Encoding::MacRoman;
+}
+
+bool isSingleByteText(std::string_view bytes, Encoding encoding)
+{
+    const UpperHalf &upperHalf = upperHalfOf(encoding);
+    return std::none_of(bytes.begin(), bytes.end(), [&upperHalf](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value >= 0x80 && upperHalf[value - 0x80] == 0;
+    });
+}
+
+void appendSingleBytesAsUtf8(std::string &text, std::string_view bytes, Encoding encoding)
+{
+    const UpperHalf &upperHalf = upperHalfOf(encoding);
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80)
+            text += byte;
+        else
+            appendUtf8(text, upperHalf[value - 0x80]);
+    }
 }
 
 } // namespace platform::text

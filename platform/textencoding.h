@@ -24,4 +24,14 @@ enum class Encoding {
 // U+10FFFF, a byte that US-ASCII or Windows-1252 leaves undefined. U+0000 is a character.
 std::optional<std::string> decodedAsUtf8(std::string_view bytes, Encoding encoding);
 
+// Whether the encoding spends one byte on every character and agrees with ASCII below 0x80, so
+// that markup in it can be read byte by byte, as UTF-8 is.
+bool isSingleByte(Encoding encoding);
+
+// Whether every byte is a character of the single-byte encoding.
+bool isSingleByteText(std::string_view bytes, Encoding encoding);
+
+// Appends bytes of the single-byte encoding, every one a character of it, as UTF-8.
+void appendSingleBytesAsUtf8(std::string &text, std::string_view bytes, Encoding encoding);
+
 } // namespace platform::text

@@ -15,6 +15,11 @@ namespace platform {
 // the file is kept.
 class TopEntries {
 public:
+    // Room for the texts decoded from a text of the size, which they outgrow only by keys that
+    // stand alone. Pages never written to take no memory, and texts that never move as they grow
+    // are never held twice, as a doubling copy holds them.
+    void reserveFor(std::size_t textSize) { texts_.reserve(textSize); }
+
     // Where the reader decodes a key or a text value, between the calls below.
     std::string &texts() { return texts_; }
 

@@ -143,8 +143,9 @@ struct Span {
 };
 
 // Where the value of the declaration's encoding stands: `<?xml` at the very start, then its
-// pseudo-attributes up to `?>`. Nothing when there is no declaration or it names no encoding;
-// a malformed one is left for the XML reader to refuse.
+// pseudo-attributes up to `?>`. Nothing when there is no declaration or it names no encoding.
+// A declaration that cannot be read names the empty encoding, which no reader knows, so that it
+// spoils the document as an unknown name does rather than pass as one that names none.
 std::optional<Span> declaredEncoding(std::string_view document)
 {
     constexpr std::string_view opening = "<?xml";
@@ -153,30 +154,35 @@ std::optional<Span> declaredEncoding(std::string_view document)
         return std::nullopt;
     const std::size_t end = document.find("?>");
     if (end == std::string_view::npos)
-        return std::nullopt;
+        return Span{0, 0};
     const std::string_view declaration = document.substr(0, end);
     std::size_t at = opening.size();
     const auto skipSpace = [&] {
         while (at < declaration.size() && isXmlSpace(static_cast<unsigned char>(declaration[at])))
             ++at;
     };
+    const auto unreadable = [&] {
+        return Span{at, 0};
+    };
     for (;;) {
         skipSpace();
+        if (at == declaration.size())
+            return std::nullopt;
         const std::size_t nameEnd = declaration.find_first_of(" \t\r\n=", at);
         if (nameEnd == std::string_view::npos)
-            return std::nullopt;
+            return unreadable();
         const std::string_view name = declaration.substr(at, nameEnd - at);
         at = nameEnd;
         skipSpace();
         if (at == declaration.size() || declaration[at] != '=')
-            return std::nullopt;
+            return unreadable();
         ++at;
         skipSpace();
         if (at == declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
-            return std::nullopt;
+            return unreadable();
         const std::size_t valueEnd = declaration.find(declaration[at], at + 1);
         if (valueEnd == std::string_view::npos)
-            return std::nullopt;
+            return unreadable();
         if (name == "encoding")
             return Span{at + 1, valueEnd - at - 1};
         at = valueEnd + 1;
@@ -204,31 +210,30 @@ std::optional<Encoding> declaredSingleByteEncoding(std::string_view bytes)
     return named->encoding;
 }
 
-std::optional<std::string> decoded(std::string_view bytes)
+std::optional<Document> unmarkedDocument(std::string_view bytes)
 {
-    const Mark *mark = markOf(bytes);
-    if (!mark) {
-        const auto encoding = declaredSingleByteEncoding(bytes);
-        if (!encoding)
-            return std::nullopt;
-        return text::decodedAsUtf8(bytes, *encoding);
-    }
-    const std::size_t markLength = mark->isPattern ? 0 : mark->bytes.size();
-    auto document = text::decodedAsUtf8(bytes.substr(markLength), mark->encoding);
+    const auto encoding = declaredSingleByteEncoding(bytes);
+    if (!encoding)
+        return std::nullopt;
+    const bool valid = *encoding == Encoding::Utf8 ? text::isValidUtf8(bytes)
+                                                   : text::isSingleByteText(bytes, *encoding);
+    if (!valid)
+        return std::nullopt;
+    return Document{bytes, *encoding};
+}
+
+std::optional<std::string> decodedAfterMark(std::string_view bytes, const Mark &mark)
+{
+    const std::size_t markLength = mark.isPattern ? 0 : mark.bytes.size();
+    auto document = text::decodedAsUtf8(bytes.substr(markLength), mark.encoding);
     if (!document)
         return std::nullopt;
     if (const auto name = declaredName(*document)) {
         const NamedEncoding *named = encodingNamed(*name);
-        if (!named || !agrees(*named, mark->encoding))
+        if (!named || !agrees(*named, mark.encoding))
             return std::nullopt;
     }
     return document;
-}
-
-bool namesUtf8(std::string_view document)
-{
-    const auto name = declaredName(document);
-    return !name || equalIgnoringCase(*name, "UTF-8");
 }
 
 } // namespace
@@ -251,19 +256,17 @@ bool startsWithMarkup(std::string_view bytes)
     return false;
 }
 
-std::optional<std::string_view> documentAsUtf8(std::string_view bytes, std::string &storage)
+std::optional<Document> documentToRead(std::string_view bytes, std::string &storage)
 {
-    if (!markOf(bytes) && namesUtf8(bytes)) {
-        if (!text::isValidUtf8(bytes))
-            return std::nullopt;
-        return bytes;
-    }
-    auto document = decoded(bytes);
+    const Mark *mark = markOf(bytes);
+    if (!mark)
+        return unmarkedDocument(bytes);
+    auto document = decodedAfterMark(bytes, *mark);
     // The XML reader skips a mark of its own, so a second one would pass as none.
     if (!document || document->starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
     storage = std::move(*document);
-    return storage;
+    return Document{storage, Encoding::Utf8};
 }
 
 } // namespace platform::xml

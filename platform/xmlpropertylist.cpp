@@ -31,20 +31,29 @@ bool isNameByte(char c)
     return notInNames.find(c) == std::string_view::npos;
 }
 
+// The text in UTF-8: as it stands, or decoded from the single-byte encoding it is in.
+void appendAsUtf8(std::string &out, std::string_view text, text::Encoding encoding)
+{
+    if (encoding == text::Encoding::Utf8)
+        out.append(text);
+    else
+        text::appendSingleBytesAsUtf8(out, text, encoding);
+}
+
 // XML reads every CR LF pair and every lone CR as LF before anything else. A CR LF pair is never
 // split by markup, so each run of text can be read on its own. A CR written as &#13; stays a CR.
-void appendWithXmlLineEnds(std::string &out, std::string_view text)
+void appendWithXmlLineEnds(std::string &out, std::string_view text, text::Encoding encoding)
 {
     std::size_t from = 0;
     for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
          cr = text.find('\r', from)) {
-        out.append(text.substr(from, cr - from));
+        appendAsUtf8(out, text.substr(from, cr - from), encoding);
         out += '\n';
         from = cr + 1;
         if (from < text.size() && text[from] == '\n')
             ++from;
     }
-    out.append(text.substr(from));
+    appendAsUtf8(out, text.substr(from), encoding);
 }
 
 std::optional<std::uint32_t> characterReferenceValue(std::string_view digits)
@@ -229,10 +238,14 @@ bool isCollection(std::string_view name)
 // reading stays linear whatever the document holds.
 class DocumentReader {
 public:
-    DocumentReader(std::string_view document, std::size_t maximumNesting)
+    DocumentReader(std::string_view document, text::Encoding encoding, std::size_t maximumNesting)
         : document_(document)
+        , encoding_(encoding)
         , maximumNesting_(maximumNesting)
     {
+        // A byte of a single-byte encoding takes up to three in UTF-8.
+        entries_.reserveFor(encoding == text::Encoding::Utf8 ? document.size()
+                                                             : 3 * document.size());
     }
 
     // Whether the document is well-formed and its top level is a dictionary.
@@ -285,7 +298,7 @@ private:
     void keep(std::string_view text)
     {
         if (keeping_)
-            appendWithXmlLineEnds(entries_.texts(), text);
+            appendWithXmlLineEnds(entries_.texts(), text, encoding_);
     }
 
     bool reference()
@@ -564,6 +577,7 @@ private:
     }
 
     std::string_view document_;
+    text::Encoding encoding_;
     std::size_t maximumNesting_;
     std::size_t position_ = 0;
     std::vector<Element> open_;
@@ -586,13 +600,14 @@ bool isAcceptableDocument(std::string_view document)
 } // namespace
 
 std::optional<XmlPropertyList> XmlPropertyList::fromBytes(std::string_view bytes,
+                                                          text::Encoding encoding,
                                                           std::size_t maximumNesting)
 {
     if (bytes.starts_with(byteOrderMark))
         bytes.remove_prefix(byteOrderMark.size());
     if (!isAcceptableDocument(bytes))
         return std::nullopt;
-    DocumentReader reader(bytes, maximumNesting);
+    DocumentReader reader(bytes, encoding, maximumNesting);
     if (!reader.run())
         return std::nullopt;
     return XmlPropertyList(reader.takeEntries());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textencoding.h"
 #include "topentries.h"
 
 #include <cstddef>
@@ -17,9 +18,10 @@ namespace platform {
 class XmlPropertyList {
 public:
     // Nothing unless the whole document passes that pass and its top level is a dictionary. The
-    // bytes must be valid UTF-8 already (xml::documentAsUtf8 gives them so); a leading
-    // byte-order mark is allowed.
-    static std::optional<XmlPropertyList> fromBytes(std::string_view bytes,
+    // bytes must be checked already as characters of the encoding, UTF-8 or a single-byte one
+    // (xml::documentToRead gives them so): markup is ASCII in each, and the texts kept are
+    // decoded from it. A leading UTF-8 byte-order mark is allowed.
+    static std::optional<XmlPropertyList> fromBytes(std::string_view bytes, text::Encoding encoding,
                                                     std::size_t maximumNesting);
 
     // The text under the key in the top dictionary; the last entry wins when a key repeats.

@@ -18,8 +18,12 @@ test_packages=(
     clang libclang-rt-14-dev
     # the core against Apple's C++ library: libc++, and GoogleTest's source to build for it
     libc++-dev libc++abi-dev googletest
-    # property-list fixtures
-    libplist-utils
+    # the AppKit application on GNUstep: Objective-C++, the libraries, the X backend and the
+    # services that carry the clipboard (gpbs) and notifications (gdnc)
+    gobjc++ gnustep-make libgnustep-base-dev libgnustep-gui-dev gnustep-back0.29
+    gnustep-base-runtime gnustep-gui-runtime
+    # property-list fixtures; the renderer the Mac icon file is checked against its SVG with
+    libplist-utils librsvg2-bin
     # the real window: display, accessibility bus, input and clipboard, private mounts
     xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib xdotool xclip
     bubblewrap util-linux

@@ -138,6 +138,17 @@ std::string utf16XmlReceiptOfWideText(std::size_t size)
     return bytes;
 }
 
+// The receipt as Windows-1252 XML whose other value is the euro sign repeated to the size: every
+// byte of the file becomes three of UTF-8.
+std::string windows1252XmlReceiptOfEuroSigns(std::size_t size)
+{
+    const std::string start = std::string("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n") +
+                              "<plist version=\"1.0\">\n<dict>" +
+                              std::string(package_version_entry) + "<key>Other</key><string>";
+    const std::string end = "</string></dict>\n</plist>\n";
+    return start + std::string(size - start.size() - end.size(), '\x80') + end;
+}
+
 using ValueMaker = std::function<std::uint64_t(BinaryWriter &)>;
 
 // A dictionary of a valid version and one more entry, whose value the caller builds. Objects
@@ -311,6 +322,8 @@ std::vector<HostileCase> makeCases()
                     [] { return oldStyleEscapeRun("\\Ud83d\\Ude00", mebibytes60); }),
         writtenCase("receipt: UTF-16 XML of 60 MiB of wide text", receipt,
                     [] { return utf16XmlReceiptOfWideText(mebibytes60); }),
+        writtenCase("receipt: Windows-1252 XML of 60 MiB of euros", receipt,
+                    [] { return windows1252XmlReceiptOfEuroSigns(mebibytes60); }),
         {"system: link to /dev/urandom",
          [](const Machine &machine) {
              replaceWithLink(machine, system_version_path, "/dev/urandom");

@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectedString{"CFBundlePackageType", "APPL"},
                     ExpectedString{"CFBundleInfoDictionaryVersion", "6.0"},
                     ExpectedString{"NSPrincipalClass", "NSApplication"},
+                    ExpectedString{"LSMinimumSystemVersion", SIERRA_MINIMUM_SYSTEM_VERSION},
                     ExpectedString{"LSApplicationCategoryType", "public.app-category.utilities"}),
     [](const testing::TestParamInfo<ExpectedString> &param) { return param.param.key; });
 

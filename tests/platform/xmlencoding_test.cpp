@@ -119,6 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MacRoman", receipt("macintosh", "\xDB \xA5 \xDE"), "\u20AC \u2022 \uFB01"},
         Case{"Utf8BytesNamedLatin1", receipt("ISO-8859-1", "Caf\xC3\xA9"), "Caf\u00C3\u00A9"},
         Case{"UnknownEncoding", receipt("Shift_JIS", "10.2.1"), std::nullopt},
+        Case{"UnquotedEncodingName",
+             "<?xml version=\"1.0\" encoding=Shift_JIS?><plist><dict><key>PackageVersion</key>"
+             "<string>10.2.1</string></dict></plist>",
+             std::nullopt},
+        Case{"EncodingNameWithMismatchedQuotes",
+             "<?xml version=\"1.0\" encoding=\"Shift_JIS'?><plist><dict><key>PackageVersion</key>"
+             "<string>10.2.1</string></dict></plist>",
+             std::nullopt},
+        Case{"EncodingWithoutValue",
+             std::string(utf16BigEndianMark) +
+                 widened("<?xml version=\"1.0\" encoding?><plist><dict><key>PackageVersion</key>"
+                         "<string>10.2.1</string></dict></plist>",
+                         2, true),
+             std::nullopt},
+        Case{"DeclarationSpacedAroundItsEquals",
+             "<?xml version = '1.0' encoding = 'latin1' ?><plist><dict><key>PackageVersion</key>"
+             "<string>\xE9</string></dict></plist>",
+             "\u00E9"},
         Case{"EmptyEncodingName",
              "<?xml version=\"1.0\" encoding=\"\"?><plist><dict><key>PackageVersion</key>"
              "<string>10.2.1</string></dict></plist>",

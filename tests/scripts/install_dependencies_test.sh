@@ -69,7 +69,7 @@ expect_leaves_out() {
 }
 
 building=(cmake ninja-build g++ qt6-base-dev libplist-dev)
-testing=(libgtest-dev clang xvfb python3-pyatspi lintian)
+testing=(libgtest-dev clang xvfb python3-pyatspi lintian gobjc++ libgnustep-gui-dev gnustep-gui-runtime)
 
 run_script 0 "" run
 [ "$status" -eq 0 ] || fail "run: status $status"

@@ -1,0 +1,6 @@
+#include "appkitwindow.h"
+
+int main(int argc, char *argv[])
+{
+    return platform::applicationMain(argc, argv, [] { return loadMainWindow(); });
+}

@@ -1,0 +1,436 @@
+// The application's life as AppKit runs it: the real entry, the real window, menu and delegate,
+// the real event loop, and a Mac's disk in a folder. Each run is a process of its own, so a
+// scenario reports what it sees as notes, which the test compares once the run has ended.
+#include "appkitobjects.h"
+#include "appkitstatusfield.h"
+#include "appkitstrings.h"
+#include "applicationrun.h"
+#include "machine.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using appkit_test::Ending;
+using appkit_test::Launch;
+using appkit_test::Log;
+using appkit_test::RunningApplication;
+
+const std::string upToDate = "macOS Sierra is up to date";
+const Log launchedBeforeShown = {"launched: connected, window hidden", "event loop: window shown"};
+
+// The Mac of the sample "up-to-date", in a folder of the test's own, so that a scenario may
+// change its files.
+struct UpToDateMac {
+    UpToDateMac()
+    {
+        machine.place(agent_config_path, "probes/agent-5.0.4.283.xml");
+        machine.place(receipt_path, "probes/receipt-10.2.1.plist");
+        machine.place(system_version_path, "probes/system-10.12.1.plist");
+    }
+    Launch launch(std::vector<std::string> arguments = {"sierra-readiness"}) const
+    {
+        return Launch{std::move(arguments), machine.root()};
+    }
+    Machine machine;
+};
+
+std::string joined(const std::vector<std::string> &texts)
+{
+    std::string line;
+    for (const std::string &text : texts)
+        line += (line.empty() ? "" : " | ") + text;
+    return line;
+}
+
+void noteShownTexts(RunningApplication &application)
+{
+    application.note("shown: " + joined(appkit_test::shownTexts(application.delegate)));
+}
+
+void closeWindow(RunningApplication &application)
+{
+    [application.window performClose:nil];
+}
+
+Log concatenated(Log first, const Log &second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct LaunchCase {
+    const char *name;
+    std::vector<std::string> arguments;
+    bool emptyDisk;
+    std::string shown;
+};
+
+class Launching : public testing::TestWithParam<LaunchCase> {};
+
+// The verdict can only be "up to date" when it judges the agent and VirusScan texts of this same
+// launch, and the window's first frame already holds them. GNUstep takes plain arguments for
+// documents to open and would stop at an alert for each one: the scenario would then never run.
+TEST_P(Launching, FillsTheFieldsBeforeTheWindowShowsAndEndsWithStatusZeroWhenClosed)
+{
+    const LaunchCase &launchCase = GetParam();
+    const Machine emptyMac;
+    const UpToDateMac upToDateMac;
+    Launch launch = upToDateMac.launch(launchCase.arguments);
+    if (launchCase.emptyDisk)
+        launch.root = emptyMac.root();
+
+    const Ending ending = appkit_test::runApplication(launch, [](RunningApplication &application) {
+        noteShownTexts(application);
+        application.note([NSApp modalWindow] == nil ? "no modal window" : "a modal window");
+        closeWindow(application);
+    });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, concatenated(launchedBeforeShown, {"shown: " + launchCase.shown,
+                                                             "no modal window", "asked to end"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, Launching,
+    testing::Values(
+        LaunchCase{"UpToDate", {"sierra-readiness"}, false, "5.0.4.283 | 10.2.1 | " + upToDate},
+        LaunchCase{"NothingInstalled",
+                   {"sierra-readiness"},
+                   true,
+                   "NOT FOUND | NOT FOUND | Unsupported OS X Version"},
+        LaunchCase{"PlainArgumentsOpenNothing",
+                   {"sierra-readiness", "/etc/cma.d/EPOAGENT3700MACX/config.xml", "extra",
+                    "--agent", "/tmp/missing.xml"},
+                   false,
+                   "5.0.4.283 | 10.2.1 | " + upToDate}),
+    [](const testing::TestParamInfo<LaunchCase> &row) { return std::string(row.param.name); });
+
+NSButton *recheckButton(const RunningApplication &application)
+{
+    const auto button = application.delegate.check_button();
+    return dynamic_cast<const platform::AppKitButton &>(*button).button();
+}
+
+std::string utf8(NSString *string)
+{
+    return platform::utf8String(string);
+}
+
+// Each menu item as a line: the menus above it, its title, its key equivalent and its action.
+void noteMenu(RunningApplication &application, NSMenu *menu, const std::string &path)
+{
+    NSArray *items = [menu itemArray];
+    for (NSUInteger index = 0; index < [items count]; ++index) {
+        NSMenuItem *item = [items objectAtIndex:index];
+        if ([item isSeparatorItem])
+            continue;
+        const std::string title = path + utf8([item title]);
+        if ([item hasSubmenu]) {
+            noteMenu(application, [item submenu], title + " > ");
+            continue;
+        }
+        application.note("menu " + title + " [" + utf8([item keyEquivalent]) + "] " +
+                         utf8(NSStringFromSelector([item action])));
+    }
+}
+
+void noteControls(RunningApplication &application)
+{
+    NSArray *views = [[application.window contentView] subviews];
+    for (NSUInteger index = 0; index < [views count]; ++index) {
+        NSView *view = [views objectAtIndex:index];
+        if ([view isKindOfClass:[NSButton class]]) {
+            NSButton *button = static_cast<NSButton *>(view);
+            application.note("button " + utf8([button title]) + " [" +
+                             utf8([button keyEquivalent]) + "] " +
+                             utf8(NSStringFromSelector([button action])));
+            continue;
+        }
+        NSTextField *field = static_cast<NSTextField *>(view);
+        const std::string kind = [field isSelectable] ? "field " : "caption ";
+        application.note(kind + ([field isEditable] ? "editable " : "read-only ") +
+                         utf8([field stringValue]));
+    }
+}
+
+// The window as the person at the Mac finds it, and the menu with the platform's keys: Command-R
+// for Recheck, Command-Shift-C (an upper-case key) for Copy Results.
+TEST(Window, HasItsTitleCaptionsFieldsDefaultButtonAndMenu)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [](RunningApplication &application) {
+            application.note("title " + utf8([application.window title]));
+            noteControls(application);
+            NSResponder *focused = [application.window firstResponder];
+            application.note(focused == recheckButton(application) ? "focus on the button"
+                                                                   : "focus elsewhere");
+            noteMenu(application, [NSApp mainMenu], "");
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log,
+              concatenated(
+                  launchedBeforeShown,
+                  {"title macOS Sierra Readiness",
+                   "caption read-only McAfee agent (needs 5.0.4):", "field read-only 5.0.4.283",
+                   "caption read-only VirusScan (needs 10.2.1):", "field read-only 10.2.1",
+                   "caption read-only Readiness, judged at launch:", "field read-only " + upToDate,
+                   "button Recheck [\r] recheck_pressed:", "focus on the button",
+                   "menu macOS Sierra Readiness > About macOS Sierra Readiness [] showAbout:",
+                   "menu macOS Sierra Readiness > Quit macOS Sierra Readiness [q] terminate:",
+                   "menu File > Recheck [r] recheck_pressed:", "menu Edit > Copy [c] copy:",
+                   "menu Edit > Select All [a] selectAll:",
+                   "menu Edit > Copy Results [C] copyResults:", "asked to end"}));
+}
+
+struct RoundTrip {
+    const char *name;
+    std::string text;
+    // What the text field shows, as UTF-8: the text itself unless it cannot be shown whole.
+    std::string shown;
+};
+
+// Whatever a probe sets is read back exactly, however AppKit lays it out in the window.
+TEST(StatusField, ReadsBackExactlyTheTextThatWasSetAndShowsIt)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::vector<RoundTrip> texts = {
+        {"empty", "", ""},
+        {"carriage return", "5.0.4.283    \r", "5.0.4.283    \r"},
+        {"tab", "\t10.2.1\t", "\t10.2.1\t"},
+        {"NUL", "5.0\0.4"s, "5.0\0.4"s},
+        {"non-ASCII", "Versi\xC3\xB3n \xE7\x89\x88 \xF0\x9F\x8D\x8E",
+         "Versi\xC3\xB3n \xE7\x89\x88 \xF0\x9F\x8D\x8E"},
+        {"100,000 characters", std::string(100'000, '7'), std::string(100'000, '7')},
+        {"one more than shown", std::string(100'001, '7'), std::string(100'000, '7') + ellipsis},
+        {"bytes that are not UTF-8", "5.0\xFF\xC3", "5.0\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [&texts](RunningApplication &application) {
+            const auto field = application.delegate.agent_version();
+            const auto &shown = dynamic_cast<const platform::AppKitStatusField &>(*field);
+            for (const RoundTrip &roundTrip : texts) {
+                field->setStringValue(roundTrip.text);
+                const bool exact = field->stringValue() == roundTrip.text;
+                const bool shownAsExpected =
+                    platform::utf8String([shown.textField() stringValue]) == roundTrip.shown;
+                application.note(std::string(roundTrip.name) + (exact ? ": exact" : ": changed") +
+                                 (shownAsExpected ? ", shown" : ", shown otherwise"));
+            }
+            closeWindow(application);
+        });
+
+    Log expected = launchedBeforeShown;
+    for (const RoundTrip &roundTrip : texts)
+        expected.push_back(std::string(roundTrip.name) + ": exact, shown");
+    expected.push_back("asked to end");
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, expected);
+}
+
+// A text wider than its field is shown whole on hovering; one that fits needs no tooltip.
+TEST(StatusField, ShowsATextTooLongForItsFieldWholeInATooltip)
+{
+    const std::string longVersion = "5.0.4.283 " + std::string(200, 'x');
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [&longVersion](RunningApplication &application) {
+            const auto field = application.delegate.agent_version();
+            NSTextField *shown =
+                dynamic_cast<const platform::AppKitStatusField &>(*field).textField();
+            for (const std::string &text : {longVersion, std::string("5.0.4.283")}) {
+                field->setStringValue(text);
+                application.note([shown toolTip] == nil ? "no tooltip"
+                                                        : "tooltip " + utf8([shown toolTip]));
+            }
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, concatenated(launchedBeforeShown,
+                                       {"tooltip " + longVersion, "no tooltip", "asked to end"}));
+}
+
+using Trigger = std::function<void(RunningApplication &)>;
+
+struct RecheckCase {
+    const char *name;
+    Trigger trigger;
+};
+
+class Recheck : public testing::TestWithParam<RecheckCase> {};
+
+// The verdict stays the one judged at launch, even when the versions it judged are gone.
+TEST_P(Recheck, RereadsTheAgentAndVirusScanAndKeepsTheVerdict)
+{
+    const UpToDateMac mac;
+    const Trigger &trigger = GetParam().trigger;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [&](RunningApplication &application) {
+            mac.machine.remove(agent_config_path);
+            mac.machine.remove(receipt_path);
+            trigger(application);
+            noteShownTexts(application);
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log,
+              concatenated(launchedBeforeShown,
+                           {"shown: NOT FOUND | NOT FOUND | " + upToDate, "asked to end"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, Recheck,
+    testing::Values(RecheckCase{"ClickOnTheButton",
+                                [](RunningApplication &application) {
+                                    [recheckButton(application) performClick:nil];
+                                }},
+                    RecheckCase{"ReturnPressesTheDefaultButton",
+                                [](RunningApplication &application) {
+                                    appkit_test::pressKey(application.window, @"\r", 0);
+                                }},
+                    RecheckCase{"KeypadEnterPressesTheDefaultButton",
+                                [](RunningApplication &application) {
+                                    const unichar enter = NSEnterCharacter;
+                                    appkit_test::pressKey(application.window,
+                                                          [NSString stringWithCharacters:&enter
+                                                                                  length:1],
+                                                          0);
+                                }},
+                    RecheckCase{"RefreshKey",
+                                [](RunningApplication &application) {
+                                    appkit_test::pressKey(application.window, @"r",
+                                                          NSCommandKeyMask);
+                                }}),
+    [](const testing::TestParamInfo<RecheckCase> &row) { return std::string(row.param.name); });
+
+TEST(OsxReady, ChangesNothing)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [&mac](RunningApplication &application) {
+            mac.machine.remove(agent_config_path);
+            mac.machine.remove(system_version_path);
+            application.delegate.osx_ready(application.delegate.check_button().get());
+            noteShownTexts(application);
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log,
+              concatenated(launchedBeforeShown,
+                           {"shown: 5.0.4.283 | 10.2.1 | " + upToDate, "asked to end"}));
+}
+
+// The same plain text as the Qt window's: each caption, a space, the field's text, a line end.
+TEST(CopyResults, PutsCaptionsAndTextsOnThePasteboardByItsKey)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [](RunningApplication &application) {
+            appkit_test::pressKey(application.window, @"C", NSCommandKeyMask | NSShiftKeyMask);
+            application.note(appkit_test::pasteboardText());
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log,
+              concatenated(launchedBeforeShown, {"McAfee agent (needs 5.0.4): 5.0.4.283\n"
+                                                 "VirusScan (needs 10.2.1): 10.2.1\n"
+                                                 "Readiness, judged at launch: " +
+                                                     upToDate + "\n",
+                                                 "asked to end"}));
+}
+
+// A read-only field still gives its text to Edit's Select All and Copy, for a ticket.
+TEST(Edit, SelectAllAndCopyInAFieldPutItsTextOnThePasteboard)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [](RunningApplication &application) {
+            const auto field = application.delegate.osx_version();
+            NSTextField *verdict =
+                dynamic_cast<const platform::AppKitStatusField &>(*field).textField();
+            [application.window makeFirstResponder:verdict];
+            // Taking the focus selects the whole text; Select All must do it again.
+            NSText *editor = [application.window fieldEditor:NO forObject:verdict];
+            [editor setSelectedRange:NSMakeRange(0, 0)];
+            appkit_test::pressKey(application.window, @"a", NSCommandKeyMask);
+            appkit_test::pressKey(application.window, @"c", NSCommandKeyMask);
+            application.note(appkit_test::pasteboardText());
+            application.note("field reads " + utf8([verdict stringValue]));
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, concatenated(launchedBeforeShown,
+                                       {upToDate, "field reads " + upToDate, "asked to end"}));
+}
+
+struct EndCase {
+    const char *name;
+    Trigger end;
+    bool delegateAllowsEnd;
+    int status;
+    Log log;
+};
+
+class Ends : public testing::TestWithParam<EndCase> {};
+
+TEST_P(Ends, EndsAsTheDelegateAnswers)
+{
+    const EndCase &endCase = GetParam();
+    const UpToDateMac mac;
+    Launch launch = mac.launch();
+    launch.allowEnd = endCase.delegateAllowsEnd;
+
+    const Ending ending = appkit_test::runApplication(launch, endCase.end);
+
+    EXPECT_EQ(ending.status, endCase.status);
+    EXPECT_EQ(ending.log, concatenated(launchedBeforeShown, endCase.log));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Ends,
+    testing::Values(EndCase{"ClosingTheWindow", closeWindow, true, 0, {"asked to end"}},
+                    EndCase{"QuitKey",
+                            [](RunningApplication &application) {
+                                appkit_test::pressKey(application.window, @"q", NSCommandKeyMask);
+                            },
+                            true,
+                            0,
+                            {}},
+                    EndCase{"ClosingWhenTheDelegateSaysNo",
+                            [](RunningApplication &application) {
+                                closeWindow(application);
+                                // GNUstep asks the delegate once the window server reports the
+                                // close.
+                                appkit_test::runWhen(application.askedToEnd, [application] {
+                                    application.note(
+                                        std::string("window ") +
+                                        ([application.window isVisible] ? "shown" : "closed"));
+                                    appkit_test::endRun();
+                                });
+                            },
+                            false,
+                            appkit_test::endedByScenario,
+                            {"asked to end", "window closed"}}),
+    [](const testing::TestParamInfo<EndCase> &row) { return std::string(row.param.name); });
+
+} // namespace
