@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,12 +108,14 @@ void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegat
                      });
 }
 
-// Said instead of the toolkit's own advice, which is to reinstall the application.
+// Said instead of the toolkit's own advice, which is to reinstall the application. Written with
+// stdio, as iostreams would set up their streams and locale at every start for this one line.
 void sayThereIsNoDisplay(const std::vector<std::string> &arguments)
 {
     if (!arguments.empty())
-        std::cerr << std::filesystem::path(arguments.front()).filename().string() << ": ";
-    std::cerr << "no graphical display; start it in a desktop session\n";
+        std::fprintf(stderr,
+                     "%s: ", std::filesystem::path(arguments.front()).filename().string().c_str());
+    std::fputs("no graphical display; start it in a desktop session\n", stderr);
 }
 
 } // namespace
