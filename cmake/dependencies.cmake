@@ -8,5 +8,9 @@ else()
     include(appkit)
 endif()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(libplist REQUIRED IMPORTED_TARGET libplist-2.0)
+# The checker reads property lists itself; only the test of the Mac bundle's Info.plist asks
+# libplist for the values that are not texts, so a build without tests needs no libplist.
+if(PROJECT_IS_TOP_LEVEL AND (NOT DEFINED BUILD_TESTING OR BUILD_TESTING))
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(libplist REQUIRED IMPORTED_TARGET libplist-2.0)
+endif()

@@ -8,12 +8,14 @@
 set -euo pipefail
 
 run_packages=(
-    cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libplist-dev
+    cmake ninja-build g++
+    qt6-base-dev qt6-base-dev-tools libgl-dev
 )
 
 test_packages=(
     libgtest-dev
+    # libplist reads the Mac bundle's Info.plist back in a test
+    pkg-config libplist-dev
     # the second compiler with libFuzzer and the sanitizers' runtimes
     clang libclang-rt-14-dev
     # the core against Apple's C++ library: libc++, and GoogleTest's source to build for it

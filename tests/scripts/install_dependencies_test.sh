@@ -68,8 +68,8 @@ expect_leaves_out() {
     done
 }
 
-building=(cmake ninja-build g++ qt6-base-dev libplist-dev)
-testing=(libgtest-dev clang xvfb python3-pyatspi lintian gobjc++ libgnustep-gui-dev gnustep-gui-runtime)
+building=(cmake ninja-build g++ qt6-base-dev)
+testing=(libgtest-dev libplist-dev clang xvfb python3-pyatspi lintian gobjc++ libgnustep-gui-dev gnustep-gui-runtime)
 
 run_script 0 "" run
 [ "$status" -eq 0 ] || fail "run: status $status"
@@ -88,7 +88,7 @@ run_script 0 ""
 expect_asks_for "no set named" "${building[@]}" "${testing[@]}"
 
 run_script 0 "qt6-base-dev g++" run
-expect_asks_for "run, partly installed" cmake libplist-dev
+expect_asks_for "run, partly installed" cmake ninja-build
 expect_leaves_out "run, partly installed" qt6-base-dev g++
 
 # Everything installed: nothing is asked of apt, so a machine without the network still builds.
