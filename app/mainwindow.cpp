@@ -16,6 +16,7 @@
 #include <QSpacerItem>
 #include <QStringList>
 #include <QStyle>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -128,7 +129,8 @@ void MainWindow::connectActions()
 
 void MainWindow::fitFieldsToMessages()
 {
-    for (QLineEdit *field : {ui_->agent_version, ui_->av_version, ui_->osx_version}) {
+    for (QLineEdit *field : std::initializer_list<QLineEdit *>{ui_->agent_version, ui_->av_version,
+                                                               ui_->osx_version}) {
         const int width = field->fontMetrics().averageCharWidth() * fieldWidthInCharacters;
         field->setMinimumWidth(width);
     }

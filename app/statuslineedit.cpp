@@ -77,3 +77,16 @@ void StatusLineEdit::paintEvent(QPaintEvent *event)
     painter.drawText(mark.adjusted(0, 0, -lineEditTextMargin, 0), Qt::AlignRight | Qt::AlignVCenter,
                      QString(ellipsis));
 }
+
+VerdictLineEdit::VerdictLineEdit(QWidget *parent)
+    : StatusLineEdit(parent)
+{
+    // The bold face is a second face to open before the first paint, and most of its cost is the
+    // hinter learning the face and the shaper loading its tables. Unhinted, as on macOS, and
+    // unshaped, which plain Latin verdicts do not need, the bold costs little more than the file.
+    QFont bold;
+    bold.setBold(true);
+    bold.setHintingPreference(QFont::PreferNoHinting);
+    bold.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(bold);
+}

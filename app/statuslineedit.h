@@ -22,3 +22,11 @@ private:
     bool startIsCut();
     int positionAt(int x);
 };
+
+// The verdict's field: its text in bold, so that the verdict stands out from the two versions.
+class VerdictLineEdit : public StatusLineEdit {
+    Q_OBJECT
+
+public:
+    explicit VerdictLineEdit(QWidget *parent = nullptr);
+};

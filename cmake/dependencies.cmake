@@ -3,7 +3,7 @@
 if(SIERRA_CORE_ONLY)
 elseif(SIERRA_TOOLKIT STREQUAL "Qt")
     # Qt's code generators are turned on by each Qt target itself, so that none runs on the rest.
-    find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Test)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Test)
 else()
     include(appkit)
 endif()

@@ -24,10 +24,10 @@
 #          cannot be made.
 # launch   the checker's launch against a bare window with the same three fields, at the same
 #          size, in alternating turns: time from the process's start to the first paint of the
-#          window with its verdict, and peak resident memory, as ratios; once without the
-#          accessibility bus, once with it on and the fields read over it after the first paint
-#          (a session bus of its own, dbus-run-session); and the shared libraries each process
-#          had loaded by its first paint. 200 launches of each, about three minutes.
+#          window with its verdict, and peak resident memory, each ratio the median of the rounds'
+#          own; once without the accessibility bus, once with it on and the fields read over it
+#          after the first paint (a session bus of its own, dbus-run-session); and the shared
+#          libraries each process had loaded by its first paint. 400 rounds, about three minutes.
 #          --quick: 10 launches. --offscreen: the toolkit's offscreen platform instead of an
 #          X server of its own (scripts/with-xvfb.sh).
 # scaling  the property-list reading alone, in process: for each construct of each encoding, the
@@ -90,7 +90,7 @@ bench_hostile() {
 }
 
 bench_launch() {
-    local launches=200 platform=xvfb argument
+    local launches=400 platform=xvfb argument
     for argument in "$@"; do
         case "$argument" in
         --quick) launches=10 ;;

@@ -3,13 +3,16 @@
 #include "display.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -81,6 +84,18 @@ public:
     }
 };
 
+// On a Linux desktop the menu bar asks the session bus, as it is made, whether a global menu
+// shows the window's menus, and waits while the connection to the bus is opened and greeted.
+// Opened here in a thread of its own, the connection is ready by the time the window is made,
+// so the window's making does not wait for the bus; the answer is still the bus's own.
+std::jthread openSessionBusAhead()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return {};
+    return std::jthread([] { QDBusConnection::sessionBus(); });
+}
+
 void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegate &delegate,
                                    const Application &sender)
 {
@@ -93,12 +108,14 @@ void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegat
                      });
 }
 
-// Said instead of the toolkit's own advice, which is to reinstall the application.
+// Said instead of the toolkit's own advice, which is to reinstall the application. Written with
+// stdio, as iostreams would set up their streams and locale at every start for this one line.
 void sayThereIsNoDisplay(const std::vector<std::string> &arguments)
 {
     if (!arguments.empty())
-        std::cerr << std::filesystem::path(arguments.front()).filename().string() << ": ";
-    std::cerr << "no graphical display; start it in a desktop session\n";
+        std::fprintf(stderr,
+                     "%s: ", std::filesystem::path(arguments.front()).filename().string().c_str());
+    std::fputs("no graphical display; start it in a desktop session\n", stderr);
 }
 
 } // namespace
@@ -112,8 +129,12 @@ int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
     }
     QApplication application(argc, argv);
     QApplication::setStyle(new DeferredOverflowArrowStyle);
+    std::jthread sessionBus = openSessionBusAhead();
     const Application sender;
     const LoadedWindow loaded = loadWindow();
+    // The menu bar has waited for the connection as it was made, so the thread is done with it.
+    if (sessionBus.joinable())
+        sessionBus.join();
     askDelegateOnLastWindowClosed(application, *loaded.delegate, sender);
 
     // Sent before the window is shown: its first frame already holds the results, and no user

@@ -11,8 +11,9 @@
 //
 // The start is the CLOCK_MONOTONIC reading taken just before the fork, so the time includes exec
 // and the dynamic loading of the toolkit; the reporter's own elapsed_ms, counted from
-// /proc/self/stat in clock ticks, is shown beside it as a cross-check. Each ratio is also given
-// for the first and the second half of the rounds apart, which tells how far it can be trusted.
+// /proc/self/stat in clock ticks, is shown beside it as a cross-check. The figures are each
+// program's medians; each ratio is the median of the rounds' own ratios, and is also given for the
+// first and the second half of the rounds apart, which tells how far it can be trusted.
 
 #include "measure.h"
 
@@ -42,14 +43,11 @@ struct Program {
     bool accessible = false;
     std::vector<Launch> launches;
 
-    // The median over all rounds, or over the first or the second half of them alone.
-    double median(double Launch::*figure, int half = -1) const
+    double median(double Launch::*figure) const
     {
         std::vector<double> values;
-        const std::size_t middle = launches.size() / 2;
-        for (std::size_t round = 0; round < launches.size(); ++round)
-            if (half < 0 || (round < middle) == (half == 0))
-                values.push_back(launches[round].*figure);
+        for (const Launch &launch : launches)
+            values.push_back(launch.*figure);
         return bench::median(values);
     }
 };
@@ -105,6 +103,20 @@ std::optional<Launch> launch(const Program &program, const Setting &setting)
                   readOverTheBus};
 }
 
+// The ratio of each round's two launches, which ran one after the other, so that a slow spell of
+// the machine, which lasts longer than a round, divides out; the median over all rounds, or over
+// the first or the second half of them alone.
+double pairedRatio(const Program &application, const Program &bare, double Launch::*figure,
+                   int half = -1)
+{
+    std::vector<double> ratios;
+    const std::size_t rounds = std::min(application.launches.size(), bare.launches.size());
+    for (std::size_t round = 0; round < rounds; ++round)
+        if (half < 0 || (round < rounds / 2) == (half == 0))
+            ratios.push_back(application.launches[round].*figure / bare.launches[round].*figure);
+    return bench::median(ratios);
+}
+
 void printRatios(const char *title, double Launch::*figure, const std::vector<Program> &programs,
                  const std::vector<Pairing> &pairings)
 {
@@ -112,13 +124,12 @@ void printRatios(const char *title, double Launch::*figure, const std::vector<Pr
     for (const Pairing &pairing : pairings) {
         const Program &application = programs[pairing.application];
         const Program &bare = programs[pairing.bareWindow];
-        const auto ratio = [&](int half) {
-            return application.median(figure, half) / bare.median(figure, half);
-        };
         std::printf("  %-28s application %8.2f  bare window %8.2f  ratio %6.3fx"
                     "  (first half %.3fx, second %.3fx)\n",
-                    pairing.title, application.median(figure), bare.median(figure), ratio(-1),
-                    ratio(0), ratio(1));
+                    pairing.title, application.median(figure), bare.median(figure),
+                    pairedRatio(application, bare, figure),
+                    pairedRatio(application, bare, figure, 0),
+                    pairedRatio(application, bare, figure, 1));
     }
 }
 
@@ -248,7 +259,7 @@ int main(int argc, char *argv[])
     if (!launchInTurns(programs, setting, runs))
         return 1;
 
-    std::printf("launch benchmark: median of %d launches each, alternating, window %s\n", runs,
+    std::printf("launch benchmark: %d rounds of one launch each, alternating, window %s\n", runs,
                 size.c_str());
     printRatios("start to first paint, ms", &Launch::toFirstPaintMs, programs, pairings);
     printRatios("the same, counted from /proc starttime, ms", &Launch::fromKernelStartMs, programs,
