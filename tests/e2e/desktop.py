@@ -11,8 +11,10 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 from pathlib import Path
 
 SOURCE_DIR = Path(__file__).resolve().parents[2]
@@ -334,3 +336,21 @@ def clipboard_text():
         check=False,
         timeout=WAIT_SECONDS,
     ).stdout
+
+
+SKIPPED = 77
+
+
+def run_suite(reason_to_skip, make_session):
+    """Runs the tests of the script being run inside a started session, and exits with their
+    outcome; with the status that tells CTest to skip where the machine lacks what they need."""
+    if reason_to_skip is not None:
+        print(f"skipped: {reason_to_skip}")
+        sys.exit(SKIPPED)
+    session = make_session()
+    try:
+        session.start()
+        result = unittest.main(exit=False, verbosity=2).result
+    finally:
+        session.stop()
+    sys.exit(0 if result.wasSuccessful() else 1)

@@ -26,7 +26,6 @@ import desktop  # noqa: E402
 import gnustep  # noqa: E402
 from desktop import AGENT_FILE, LAUNCHER, RECEIPT_FILE, Application, copy_example  # noqa: E402
 
-SKIPPED = 77
 BINARY = None
 
 UP_TO_DATE = "macOS Sierra is up to date"
@@ -224,17 +223,7 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     BINARY = Path(sys.argv.pop(1)).resolve()
-    reason = missing_prerequisite()
-    if reason is not None:
-        print(f"skipped: {reason}")
-        sys.exit(SKIPPED)
-    services = gnustep.GNUstepSession()
-    try:
-        services.start()
-        result = unittest.main(exit=False, verbosity=2).result
-    finally:
-        services.stop()
-    sys.exit(0 if result.wasSuccessful() else 1)
+    desktop.run_suite(missing_prerequisite(), gnustep.GNUstepSession)
 
 
 if __name__ == "__main__":

@@ -26,7 +26,6 @@ from desktop import (  # noqa: E402
     copy_example,
 )
 
-SKIPPED = 77
 BINARY = None
 
 UP_TO_DATE = "macOS Sierra is up to date"
@@ -210,17 +209,7 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     BINARY = Path(sys.argv.pop(1)).resolve()
-    reason = desktop.missing_prerequisite()
-    if reason is not None:
-        print(f"skipped: {reason}")
-        sys.exit(SKIPPED)
-    session = Desktop()
-    try:
-        session.start()
-        result = unittest.main(exit=False, verbosity=2).result
-    finally:
-        session.stop()
-    sys.exit(0 if result.wasSuccessful() else 1)
+    desktop.run_suite(desktop.missing_prerequisite(), Desktop)
 
 
 if __name__ == "__main__":
