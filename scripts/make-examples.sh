@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the property lists of the example machines in examples/: the receipts and system
-# version files, in the XML encoding, the binary one, old-style text and XML saved as UTF-16, as
-# real Macs have them all.
+# version files, in the XML encoding, the binary one, old-style text, the strings form and XML
+# saved as UTF-16 or Latin-1, as real Macs have them all.
 # The agent configuration files are plain text and kept by hand beside them. Run it again after
 # changing a version here; the output is committed so that the demo needs no plistutil.
 set -euo pipefail
@@ -63,15 +63,60 @@ receipt_old_style() {
 OLDSTYLE
 }
 
-# write_utf16 MACHINE FILE: the XML on standard input saved as big-endian UTF-16 after its
-# byte-order mark, its declaration saying so.
+# The system version file in old-style text.
+system_version_old_style() {
+    local version=$1 build=$2
+    cat <<OLDSTYLE
+{
+    ProductBuildVersion = $build;
+    ProductName = "Mac OS X";
+    ProductUserVisibleVersion = "$version";
+    ProductVersion = "$version";
+}
+OLDSTYLE
+}
+
+# The receipt as the pairs of a strings file, without the braces.
+receipt_strings() {
+    local version=$1
+    cat <<STRINGS
+/* The installer's receipt, written as a strings file */
+"InstallPrefixPath" = "/";
+"PackageIdentifier" = "com.mcafee.virusscan";
+"PackageVersion" = "$version";
+STRINGS
+}
+
+# The system version file with a copyright line, whose sign is not ASCII, for the encodings that
+# differ from UTF-8 only there.
+system_version_with_copyright_xml() {
+    system_version_xml "$@" | sed 's|^</dict>|\t<key>ProductCopyright</key>\n\t<string>© 1983-2016 Apple Inc.</string>\n</dict>|'
+}
+
+# write_utf16 MACHINE FILE BE|LE: the text on standard input saved as UTF-16 in that byte order
+# after its byte-order mark, an XML declaration saying so.
 write_utf16() {
-    local machine=$1 file=$2
+    local machine=$1 file=$2 order=$3 mark
+    mark=$([ "$order" = BE ] && echo '\xfe\xff' || echo '\xff\xfe')
     mkdir -p "$machine/$(dirname "$file")"
     {
-        printf '\xfe\xff'
-        sed 's/encoding="UTF-8"/encoding="UTF-16"/' | iconv -f UTF-8 -t UTF-16BE
+        printf '%b' "$mark"
+        sed 's/encoding="UTF-8"/encoding="UTF-16"/' | iconv -f UTF-8 -t "UTF-16$order"
     } >"$machine/$file"
+}
+
+# write_latin1 MACHINE FILE: the XML on standard input saved in Latin-1, its declaration saying so.
+write_latin1() {
+    local machine=$1 file=$2
+    mkdir -p "$machine/$(dirname "$file")"
+    sed 's/encoding="UTF-8"/encoding="ISO-8859-1"/' | iconv -f UTF-8 -t LATIN1 >"$machine/$file"
+}
+
+# write_text MACHINE FILE: the text on standard input, as it stands.
+write_text() {
+    local machine=$1 file=$2
+    mkdir -p "$machine/$(dirname "$file")"
+    cat >"$machine/$file"
 }
 
 # write MACHINE FILE xml|bin: the XML on standard input, stored in the chosen encoding.
@@ -99,9 +144,14 @@ system_version_xml 10.12.1 16B2657 | write missing-agent "$system_version" bin
 receipt_xml 10.2.1 | write exactly-10.12 "$receipt" xml
 system_version_xml 10.12 16A323 | write exactly-10.12 "$system_version" xml
 
-mkdir -p "other-encodings/$(dirname "$receipt")"
-receipt_old_style 10.2.1 >"other-encodings/$receipt"
-system_version_xml 10.12.1 16B2657 | write_utf16 other-encodings "$system_version"
+receipt_old_style 10.2.1 | write_text other-encodings "$receipt"
+system_version_xml 10.12.1 16B2657 | write_utf16 other-encodings "$system_version" BE
+
+receipt_strings 10.2.1 | write_utf16 strings-and-latin1 "$receipt" LE
+system_version_with_copyright_xml 10.11.6 15G31 | write_latin1 strings-and-latin1 "$system_version"
+
+receipt_xml 10.2.1 | write_utf16 utf16-and-old-style "$receipt" LE
+system_version_old_style 10.12.2 16C67 | write_text utf16-and-old-style "$system_version"
 
 # A receipt cut off halfway, as an interrupted copy leaves it: its trailer, which locates
 # everything else in a binary property list, is gone.
