@@ -43,6 +43,9 @@ LAUNCHES = {
     "old-os": ("5.0.4.283", "10.2.1", UNSUPPORTED),
     "missing-agent": ("NOT FOUND", "10.2.1", NOT_READY),
     "damaged": ("Bad Agent Found", "Unreadable VirusScan Receipt", NOT_READY),
+    "other-encodings": ("5.0.4.283", "10.2.1", UP_TO_DATE),
+    "strings-and-latin1": ("5.0.4.283", "10.2.1", READY),
+    "utf16-and-old-style": ("5.0.4.283", "10.2.1", UP_TO_DATE),
 }
 
 COPY_RESULTS_KEYS = "alt+shift+c"

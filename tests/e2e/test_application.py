@@ -44,6 +44,8 @@ LAUNCHES = {
     "missing-agent": ("NOT FOUND", "10.2.1", NOT_READY),
     "damaged": ("Bad Agent Found", "Unreadable VirusScan Receipt", NOT_READY),
     "other-encodings": ("5.0.4.283", "10.2.1", UP_TO_DATE),
+    "strings-and-latin1": ("5.0.4.283", "10.2.1", READY),
+    "utf16-and-old-style": ("5.0.4.283", "10.2.1", UP_TO_DATE),
 }
 
 UP_TO_DATE_TEXTS = dict(zip(desktop.FIELDS, LAUNCHES["up-to-date"]))
