@@ -28,6 +28,25 @@ SYSTEM_VERSION_FILE = "System/Library/CoreServices/SystemVersion.plist"
 WINDOW_TITLE = "macOS Sierra Readiness"
 FIELDS = ("Agent version", "VirusScan version", "Readiness verdict")
 
+UP_TO_DATE = "macOS Sierra is up to date"
+READY = "READY for macOS Sierra"
+NOT_READY = "NOT ready for macOS Sierra"
+UNSUPPORTED = "Unsupported OS X Version"
+
+# The three texts that every toolkit's window shows at launch on each sample machine.
+LAUNCHES = {
+    "up-to-date": ("5.0.4.283", "10.2.1", UP_TO_DATE),
+    "ready": ("5.0.4.283", "10.2.1", READY),
+    "exactly-10.12": ("5.0.4.283", "10.2.1", READY),
+    "old-agent": ("5.0.3.100", "10.2.1", NOT_READY),
+    "old-os": ("5.0.4.283", "10.2.1", UNSUPPORTED),
+    "missing-agent": ("NOT FOUND", "10.2.1", NOT_READY),
+    "damaged": ("Bad Agent Found", "Unreadable VirusScan Receipt", NOT_READY),
+    "other-encodings": ("5.0.4.283", "10.2.1", UP_TO_DATE),
+    "strings-and-latin1": ("5.0.4.283", "10.2.1", READY),
+    "utf16-and-old-style": ("5.0.4.283", "10.2.1", UP_TO_DATE),
+}
+
 # Generous enough for a sanitizer build on a loaded machine; a healthy run takes a fraction.
 WAIT_SECONDS = 15.0
 POLL_SECONDS = 0.05
@@ -328,14 +347,18 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True, timeout=WAIT_SECONDS)
 
 
-def clipboard_text():
-    return subprocess.run(
-        ["xclip", "-selection", "clipboard", "-out"],
-        capture_output=True,
-        text=True,
-        check=False,
-        timeout=WAIT_SECONDS,
-    ).stdout
+def clipboard_text(seconds=WAIT_SECONDS):
+    """The clipboard's text, or None when its owner does not answer in time."""
+    try:
+        return subprocess.run(
+            ["xclip", "-selection", "clipboard", "-out"],
+            capture_output=True,
+            text=True,
+            check=False,
+            timeout=seconds,
+        ).stdout
+    except subprocess.TimeoutExpired:
+        return None
 
 
 SKIPPED = 77

@@ -24,29 +24,19 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import desktop  # noqa: E402
 import gnustep  # noqa: E402
-from desktop import AGENT_FILE, LAUNCHER, RECEIPT_FILE, Application, copy_example  # noqa: E402
+from desktop import (  # noqa: E402
+    AGENT_FILE,
+    LAUNCHER,
+    LAUNCHES,
+    RECEIPT_FILE,
+    UP_TO_DATE,
+    Application,
+    copy_example,
+)
 
 BINARY = None
 
-UP_TO_DATE = "macOS Sierra is up to date"
-READY = "READY for macOS Sierra"
-NOT_READY = "NOT ready for macOS Sierra"
-UNSUPPORTED = "Unsupported OS X Version"
-
 CAPTIONS = ("McAfee agent (needs 5.0.4):", "VirusScan (needs 10.2.1):", "Readiness, judged at launch:")
-
-LAUNCHES = {
-    "up-to-date": ("5.0.4.283", "10.2.1", UP_TO_DATE),
-    "ready": ("5.0.4.283", "10.2.1", READY),
-    "exactly-10.12": ("5.0.4.283", "10.2.1", READY),
-    "old-agent": ("5.0.3.100", "10.2.1", NOT_READY),
-    "old-os": ("5.0.4.283", "10.2.1", UNSUPPORTED),
-    "missing-agent": ("NOT FOUND", "10.2.1", NOT_READY),
-    "damaged": ("Bad Agent Found", "Unreadable VirusScan Receipt", NOT_READY),
-    "other-encodings": ("5.0.4.283", "10.2.1", UP_TO_DATE),
-    "strings-and-latin1": ("5.0.4.283", "10.2.1", READY),
-    "utf16-and-old-style": ("5.0.4.283", "10.2.1", UP_TO_DATE),
-}
 
 COPY_RESULTS_KEYS = "alt+shift+c"
 # A closing application that takes longer is killed.
@@ -71,20 +61,6 @@ def set_clipboard(text):
         check=True,
         timeout=desktop.WAIT_SECONDS,
     )
-
-
-def read_clipboard():
-    """The clipboard's text, or None when its owner does not answer in time."""
-    try:
-        return subprocess.run(
-            ["xclip", "-selection", "clipboard", "-out"],
-            capture_output=True,
-            text=True,
-            check=False,
-            timeout=CLIPBOARD_SECONDS,
-        ).stdout
-    except subprocess.TimeoutExpired:
-        return None
 
 
 def missing_prerequisite():
@@ -131,7 +107,7 @@ class AppKitApplication(Application):
         self.focus()
         set_clipboard(CLIPBOARD_SENTINEL)
         desktop.wait_until(
-            lambda: read_clipboard() == CLIPBOARD_SENTINEL, "the clipboard to be cleared"
+            lambda: desktop.clipboard_text(CLIPBOARD_SECONDS) == CLIPBOARD_SENTINEL, "the clipboard to be cleared"
         )
         self.press_keys(COPY_RESULTS_KEYS)
         return desktop.wait_until(
@@ -156,7 +132,7 @@ class AppKitApplication(Application):
 
     def _copied_since(self, sentinel):
         self._fail_if_ended()
-        text = read_clipboard()
+        text = desktop.clipboard_text(CLIPBOARD_SECONDS)
         return text if text and text != sentinel else None
 
 

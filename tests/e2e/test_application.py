@@ -19,8 +19,11 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import desktop  # noqa: E402
 from desktop import (  # noqa: E402
     AGENT_FILE,
+    LAUNCHES,
+    NOT_READY,
     RECEIPT_FILE,
     SYSTEM_VERSION_FILE,
+    UNSUPPORTED,
     Application,
     Desktop,
     copy_example,
@@ -28,25 +31,7 @@ from desktop import (  # noqa: E402
 
 BINARY = None
 
-UP_TO_DATE = "macOS Sierra is up to date"
-READY = "READY for macOS Sierra"
-NOT_READY = "NOT ready for macOS Sierra"
-UNSUPPORTED = "Unsupported OS X Version"
-
 AGENT, VIRUSSCAN, VERDICT = desktop.FIELDS
-
-LAUNCHES = {
-    "up-to-date": ("5.0.4.283", "10.2.1", UP_TO_DATE),
-    "ready": ("5.0.4.283", "10.2.1", READY),
-    "exactly-10.12": ("5.0.4.283", "10.2.1", READY),
-    "old-agent": ("5.0.3.100", "10.2.1", NOT_READY),
-    "old-os": ("5.0.4.283", "10.2.1", UNSUPPORTED),
-    "missing-agent": ("NOT FOUND", "10.2.1", NOT_READY),
-    "damaged": ("Bad Agent Found", "Unreadable VirusScan Receipt", NOT_READY),
-    "other-encodings": ("5.0.4.283", "10.2.1", UP_TO_DATE),
-    "strings-and-latin1": ("5.0.4.283", "10.2.1", READY),
-    "utf16-and-old-style": ("5.0.4.283", "10.2.1", UP_TO_DATE),
-}
 
 UP_TO_DATE_TEXTS = dict(zip(desktop.FIELDS, LAUNCHES["up-to-date"]))
 
