@@ -222,18 +222,34 @@ std::optional<Document> unmarkedDocument(std::string_view bytes)
     return Document{bytes, *encoding};
 }
 
-std::optional<std::string> decodedAfterMark(std::string_view bytes, const Mark &mark)
+// Whether the document's declaration, if it has one, names the encoding its mark implies.
+bool declarationAgrees(std::string_view document, Encoding marked)
+{
+    const auto name = declaredName(document);
+    if (!name)
+        return true;
+    const NamedEncoding *named = encodingNamed(*name);
+    return named && agrees(*named, marked);
+}
+
+// A document in UTF-8 is read where it lies, after its mark.
+std::optional<Document> utf8DocumentAfterMark(std::string_view bytes, const Mark &mark)
+{
+    const std::string_view document = bytes.substr(mark.bytes.size());
+    if (!declarationAgrees(document, Encoding::Utf8) || !text::isValidUtf8(document))
+        return std::nullopt;
+    return Document{document, Encoding::Utf8};
+}
+
+std::optional<Document> decodedAfterMark(std::string_view bytes, const Mark &mark,
+                                         std::string &storage)
 {
     const std::size_t markLength = mark.isPattern ? 0 : mark.bytes.size();
     auto document = text::decodedAsUtf8(bytes.substr(markLength), mark.encoding);
-    if (!document)
+    if (!document || !declarationAgrees(*document, mark.encoding))
         return std::nullopt;
-    if (const auto name = declaredName(*document)) {
-        const NamedEncoding *named = encodingNamed(*name);
-        if (!named || !agrees(*named, mark.encoding))
-            return std::nullopt;
-    }
-    return document;
+    storage = std::move(*document);
+    return Document{storage, Encoding::Utf8};
 }
 
 } // namespace
@@ -261,12 +277,9 @@ std::optional<Document> documentToRead(std::string_view bytes, std::string &stor
     const Mark *mark = markOf(bytes);
     if (!mark)
         return unmarkedDocument(bytes);
-    auto document = decodedAfterMark(bytes, *mark);
-    // The XML reader skips a mark of its own, so a second one would pass as none.
-    if (!document || document->starts_with("\xEF\xBB\xBF"))
-        return std::nullopt;
-    storage = std::move(*document);
-    return Document{storage, Encoding::Utf8};
+    if (mark->encoding == Encoding::Utf8)
+        return utf8DocumentAfterMark(bytes, *mark);
+    return decodedAfterMark(bytes, *mark, storage);
 }
 
 } // namespace platform::xml

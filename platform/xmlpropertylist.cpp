@@ -12,8 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
 bool isXmlSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -603,8 +601,6 @@ std::optional<XmlPropertyList> XmlPropertyList::fromBytes(std::string_view bytes
                                                           text::Encoding encoding,
                                                           std::size_t maximumNesting)
 {
-    if (bytes.starts_with(byteOrderMark))
-        bytes.remove_prefix(byteOrderMark.size());
     if (!isAcceptableDocument(bytes))
         return std::nullopt;
     DocumentReader reader(bytes, encoding, maximumNesting);

@@ -18,9 +18,9 @@ namespace platform {
 class XmlPropertyList {
 public:
     // Nothing unless the whole document passes that pass and its top level is a dictionary. The
-    // bytes must be checked already as characters of the encoding, UTF-8 or a single-byte one
-    // (xml::documentToRead gives them so): markup is ASCII in each, and the texts kept are
-    // decoded from it. A leading UTF-8 byte-order mark is allowed.
+    // bytes must be checked already as characters of the encoding, UTF-8 or a single-byte one,
+    // and come without a byte-order mark (xml::documentToRead gives them so): markup is ASCII in
+    // each, and the texts kept are decoded from it.
     static std::optional<XmlPropertyList> fromBytes(std::string_view bytes, text::Encoding encoding,
                                                     std::size_t maximumNesting);
 
