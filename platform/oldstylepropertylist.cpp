@@ -1,5 +1,6 @@
 #include "oldstylepropertylist.h"
 
+#include "ascii.h"
 #include "text.h"
 #include "textencoding.h"
 
@@ -9,10 +10,6 @@
 namespace platform {
 
 namespace {
-
-constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
-constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
 
 bool isBlank(char c)
 {
@@ -29,17 +26,6 @@ bool isUnquotedCharacter(char c)
 bool isQuote(char c)
 {
     return c == '"' || c == '\'';
-}
-
-std::optional<unsigned> hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<unsigned>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
-    return std::nullopt;
 }
 
 std::optional<char> controlEscape(char c)
@@ -73,11 +59,14 @@ std::optional<char> controlEscape(char c)
 // otherwise, read where it lies. Other legacy encodings are not guessed at.
 std::optional<std::string_view> textOf(std::string_view bytes, std::string &storage)
 {
+    using text::utf16BigEndianMark, text::utf16LittleEndianMark, text::utf8ByteOrderMark;
     std::optional<std::string> decoded;
     if (bytes.starts_with(utf16BigEndianMark))
-        decoded = text::decodedAsUtf8(bytes.substr(2), text::Encoding::Utf16BigEndian);
+        decoded = text::decodedAsUtf8(bytes.substr(utf16BigEndianMark.size()),
+                                      text::Encoding::Utf16BigEndian);
     else if (bytes.starts_with(utf16LittleEndianMark))
-        decoded = text::decodedAsUtf8(bytes.substr(2), text::Encoding::Utf16LittleEndian);
+        decoded = text::decodedAsUtf8(bytes.substr(utf16LittleEndianMark.size()),
+                                      text::Encoding::Utf16LittleEndian);
     else if (text::isValidUtf8(bytes))
         return bytes.starts_with(utf8ByteOrderMark) ? bytes.substr(utf8ByteOrderMark.size())
                                                     : bytes;
@@ -373,7 +362,7 @@ private:
         char32_t unit = 0;
         std::size_t digits = 0;
         for (; digits < 4 && !atEnd(); ++digits) {
-            const auto digit = hexDigitValue(current());
+            const auto digit = ascii::hexDigitValue(current());
             if (!digit)
                 break;
             unit = unit * 16 + *digit;
@@ -433,8 +422,8 @@ private:
                 ++position_;
                 continue;
             }
-            if (!hexDigitValue(c) || position_ + 1 == text_.size() ||
-                !hexDigitValue(text_[position_ + 1]))
+            if (!ascii::hexDigitValue(c) || position_ + 1 == text_.size() ||
+                !ascii::hexDigitValue(text_[position_ + 1]))
                 return false;
             position_ += 2;
         }

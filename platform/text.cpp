@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include "ascii.h"
 #include "casefolding.h"
 
 #include <algorithm>
@@ -93,13 +94,6 @@ char32_t decodeMultiByte(std::string_view bytes, std::size_t index, std::size_t 
     return codePoint;
 }
 
-char asciiLowerCase(char byte)
-{
-    if (byte >= 'A' && byte <= 'Z')
-        return static_cast<char>(byte - 'A' + 'a');
-    return byte;
-}
-
 // The text with every code point folded, still in UTF-8. A byte that starts no well-formed
 // sequence is kept as it is, so that a text that slipped past validation still compares
 // literally instead of failing.
@@ -113,7 +107,7 @@ std::string foldedText(std::string_view text)
         const std::size_t runStart = folded.size();
         folded.append(text, index, asciiEnd - index);
         std::transform(folded.begin() + static_cast<std::ptrdiff_t>(runStart), folded.end(),
-                       folded.begin() + static_cast<std::ptrdiff_t>(runStart), asciiLowerCase);
+                       folded.begin() + static_cast<std::ptrdiff_t>(runStart), ascii::lowerCase);
         index = asciiEnd;
         if (index == text.size())
             break;

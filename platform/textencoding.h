@@ -7,6 +7,11 @@
 // Reading text that a Mac may have written in an encoding other than UTF-8.
 namespace platform::text {
 
+// The byte-order marks that name a Unicode encoding at the start of a text.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
+inline constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
+
 enum class Encoding {
     Utf8,
     Utf16BigEndian,

@@ -1,5 +1,6 @@
 #include "xmlencoding.h"
 
+#include "ascii.h"
 #include "text.h"
 #include "textencoding.h"
 
@@ -26,9 +27,9 @@ struct Mark {
 constexpr std::array<Mark, 7> marks{{
     {{"\0\0\xFE\xFF", 4}, Encoding::Utf32BigEndian, false},
     {{"\xFF\xFE\0\0", 4}, Encoding::Utf32LittleEndian, false},
-    {"\xEF\xBB\xBF", Encoding::Utf8, false},
-    {"\xFE\xFF", Encoding::Utf16BigEndian, false},
-    {"\xFF\xFE", Encoding::Utf16LittleEndian, false},
+    {text::utf8ByteOrderMark, Encoding::Utf8, false},
+    {text::utf16BigEndianMark, Encoding::Utf16BigEndian, false},
+    {text::utf16LittleEndianMark, Encoding::Utf16LittleEndian, false},
     {{"\0<\0?", 4}, Encoding::Utf16BigEndian, true},
     {{"<\0?\0", 4}, Encoding::Utf16LittleEndian, true},
 }};
@@ -110,22 +111,10 @@ bool isXmlSpace(char32_t c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-char asciiLowerCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view left, std::string_view right)
-{
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char l, char r) { return asciiLowerCase(l) == asciiLowerCase(r); });
-}
-
 const NamedEncoding *encodingNamed(std::string_view name)
 {
     const auto found = std::find_if(names.begin(), names.end(), [name](const NamedEncoding &named) {
-        return equalIgnoringCase(named.name, name);
+        return ascii::equalIgnoringCase(named.name, name);
     });
     return found == names.end() ? nullptr : &*found;
 }

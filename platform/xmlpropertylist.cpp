@@ -1,5 +1,6 @@
 #include "xmlpropertylist.h"
 
+#include "ascii.h"
 #include "text.h"
 
 #include <algorithm>
@@ -65,16 +66,10 @@ std::optional<std::uint32_t> characterReferenceValue(std::string_view digits)
         return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : digits) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
+        const auto digit = ascii::hexDigitValue(c);
+        if (!digit || *digit >= base)
             return std::nullopt;
-        value = value * base + digit;
+        value = value * base + *digit;
         if (value > 0x10FFFF)
             return std::nullopt;
     }
@@ -116,7 +111,7 @@ bool isDigit(char c)
 
 bool isHexDigit(char c)
 {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return ascii::hexDigitValue(c).has_value();
 }
 
 std::size_t digitsAt(std::string_view text, std::size_t at, bool (*isDigitOfBase)(char))
@@ -142,18 +137,12 @@ bool isIntegerText(std::string_view text)
     return !text.empty() && digitsAt(text, 0, isDigit) == text.size();
 }
 
-bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerCase)
-{
-    return std::equal(
-        text.begin(), text.end(), lowerCase.begin(), lowerCase.end(),
-        [](char c, char lower) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == lower; });
-}
-
 // A Mac reads the words of a real in any letter case: NaN, Inf, -INFINITY.
 bool isRealWord(std::string_view text)
 {
-    return equalsIgnoringAsciiCase(text, "nan") || equalsIgnoringAsciiCase(text, "inf") ||
-           equalsIgnoringAsciiCase(text, "infinity");
+    using ascii::equalIgnoringCase;
+    return equalIgnoringCase(text, "nan") || equalIgnoringCase(text, "inf") ||
+           equalIgnoringCase(text, "infinity");
 }
 
 bool isRealText(std::string_view text)
