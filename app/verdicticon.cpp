@@ -1,28 +1,31 @@
 #include "verdicticon.h"
 
+#include "messages.h"
+
 #include <QCoreApplication>
+#include <QLatin1String>
 #include <array>
+#include <string_view>
 
 namespace {
 
 struct KnownVerdict {
-    const char *text;
+    std::string_view text;
     const char *image;
     const char *name;
     const char *description;
 };
 
-// The texts are the delegate's verdicts, word for word: only they get an icon.
+// Only the delegate's verdicts, word for word, get an icon.
 constexpr std::array<KnownVerdict, 4> knownVerdicts{{
-    {"macOS Sierra is up to date", ":/icons/verdict-up-to-date.rgba", "Up to date",
+    {probes::up_to_date_message, ":/icons/verdict-up-to-date.rgba", "Up to date",
      "Check mark: this Mac already runs macOS Sierra with the agent and VirusScan it needs"},
-    {"READY for macOS Sierra", ":/icons/verdict-ready.rgba", "Ready",
+    {probes::ready_message, ":/icons/verdict-ready.rgba", "Ready",
      "Arrow up: this Mac can be upgraded to macOS Sierra"},
-    {"NOT ready for macOS Sierra", ":/icons/verdict-not-ready.rgba", "Not ready",
+    {probes::not_ready_message, ":/icons/verdict-not-ready.rgba", "Not ready",
      "Warning sign: the agent or VirusScan must be updated before this Mac can be upgraded to "
-     "macOS "
-     "Sierra"},
-    {"Unsupported OS X Version", ":/icons/verdict-unsupported.rgba", "Unsupported",
+     "macOS Sierra"},
+    {probes::unsupported_message, ":/icons/verdict-unsupported.rgba", "Unsupported",
      "Stop sign: this Mac's system version cannot be upgraded to macOS Sierra"},
 }};
 
@@ -31,7 +34,7 @@ constexpr std::array<KnownVerdict, 4> knownVerdicts{{
 std::optional<VerdictIcon> verdictIconFor(const QString &verdict)
 {
     for (const KnownVerdict &known : knownVerdicts) {
-        if (verdict != QLatin1String(known.text))
+        if (verdict != QLatin1String(known.text.data(), static_cast<qsizetype>(known.text.size())))
             continue;
         return VerdictIcon{QString::fromLatin1(known.image),
                            QCoreApplication::translate("VerdictIcon", known.name),

@@ -1,5 +1,6 @@
 #include "check_osx_ready.h"
 
+#include "messages.h"
 #include "text.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ constexpr std::string_view required_virusscan_version = "10.2.1";
 constexpr std::string_view sierra_marker = "10.12.";
 constexpr std::array<std::string_view, 3> supported_markers = {sierra_marker, "10.11.", "10.10."};
 constexpr std::array<std::string_view, 3> supported_exact_versions = {"10.12", "10.11", "10.10"};
-
-constexpr std::string_view up_to_date_message = "macOS Sierra is up to date";
-constexpr std::string_view ready_message = "READY for macOS Sierra";
-constexpr std::string_view not_ready_message = "NOT ready for macOS Sierra";
-constexpr std::string_view unsupported_message = "Unsupported OS X Version";
 
 bool is_supported(std::string_view product_version)
 {
