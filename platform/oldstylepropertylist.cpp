@@ -376,9 +376,9 @@ private:
     bool unicodeEscape()
     {
         const auto unit = utf16Unit();
-        if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF))
+        if (!unit || text::isLowSurrogate(*unit))
             return false;
-        if (*unit < 0xD800 || *unit > 0xDBFF) {
+        if (!text::isHighSurrogate(*unit)) {
             keepCharacter(*unit);
             return true;
         }
@@ -386,9 +386,9 @@ private:
             return false;
         position_ += 2;
         const auto low = utf16Unit();
-        if (!low || *low < 0xDC00 || *low > 0xDFFF)
+        if (!low || !text::isLowSurrogate(*low))
             return false;
-        keepCharacter(0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+        keepCharacter(text::fromSurrogatePair(*unit, *low));
         return true;
     }
 

@@ -62,20 +62,15 @@ constexpr UpperHalf noUpperHalf{};
 
 bool isSurrogate(char32_t unit)
 {
-    return unit >= 0xD800 && unit <= 0xDFFF;
+    return isHighSurrogate(unit) || isLowSurrogate(unit);
 }
 
-bool isHighSurrogate(char32_t unit)
+bool isBigEndian(Encoding encoding)
 {
-    return unit >= 0xD800 && unit <= 0xDBFF;
+    return encoding == Encoding::Utf16BigEndian || encoding == Encoding::Utf32BigEndian;
 }
 
-bool isLowSurrogate(char32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-char32_t unitAt(std::string_view bytes, std::size_t at, std::size_t width, bool bigEndian)
+char32_t unitOf(std::string_view bytes, std::size_t at, std::size_t width, bool bigEndian)
 {
     char32_t unit = 0;
     for (std::size_t index = 0; index < width; ++index) {
@@ -120,11 +115,11 @@ std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian)
     // take no memory.
     text.reserve(bytes.size() / 2 * 3);
     for (std::size_t at = 0; at < bytes.size(); at += 2) {
-        char32_t character = unitAt(bytes, at, 2, bigEndian);
+        char32_t character = unitOf(bytes, at, 2, bigEndian);
         if (isHighSurrogate(character) && at + 2 < bytes.size()) {
-            const char32_t low = unitAt(bytes, at + 2, 2, bigEndian);
+            const char32_t low = unitOf(bytes, at + 2, 2, bigEndian);
             if (isLowSurrogate(low)) {
-                character = 0x10000 + ((character - 0xD800) << 10) + (low - 0xDC00);
+                character = fromSurrogatePair(character, low);
                 at += 2;
             }
         }
@@ -142,7 +137,7 @@ std::optional<std::string> fromUtf32(std::string_view bytes, bool bigEndian)
     std::string text;
     text.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size(); at += 4) {
-        const char32_t character = unitAt(bytes, at, 4, bigEndian);
+        const char32_t character = unitOf(bytes, at, 4, bigEndian);
         if (isSurrogate(character) || character > 0x10FFFF)
             return std::nullopt;
         appendUtf8(text, character);
@@ -160,13 +155,11 @@ std::optional<std::string> decodedAsUtf8(std::string_view bytes, Encoding encodi
             return std::nullopt;
         return std::string(bytes);
     case Encoding::Utf16BigEndian:
-        return fromUtf16(bytes, true);
     case Encoding::Utf16LittleEndian:
-        return fromUtf16(bytes, false);
+        return fromUtf16(bytes, isBigEndian(encoding));
     case Encoding::Utf32BigEndian:
-        return fromUtf32(bytes, true);
     case Encoding::Utf32LittleEndian:
-        return fromUtf32(bytes, false);
+        return fromUtf32(bytes, isBigEndian(encoding));
     case Encoding::Latin1:
     case Encoding::UsAscii:
     case Encoding::Windows1252:
@@ -174,6 +167,25 @@ std::optional<std::string> decodedAsUtf8(std::string_view bytes, Encoding encodi
         return fromSingleBytes(bytes, encoding);
     }
     return std::nullopt;
+}
+
+std::size_t unitWidth(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf16BigEndian:
+    case Encoding::Utf16LittleEndian:
+        return 2;
+    case Encoding::Utf32BigEndian:
+    case Encoding::Utf32LittleEndian:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+char32_t unitAt(std::string_view bytes, std::size_t at, Encoding encoding)
+{
+    return unitOf(bytes, at, unitWidth(encoding), isBigEndian(encoding));
 }
 
 bool isSingleByte(Encoding encoding)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,29 @@ enum class Encoding {
 // a character of that encoding: a truncated unit, an unpaired surrogate, a code point above
 // U+10FFFF, a byte that US-ASCII or Windows-1252 leaves undefined. U+0000 is a character.
 std::optional<std::string> decodedAsUtf8(std::string_view bytes, Encoding encoding);
+
+// The bytes that one unit of the encoding takes: four in UTF-32, two in UTF-16, one in the rest.
+std::size_t unitWidth(Encoding encoding);
+
+// The unit of the encoding that starts at the offset, read in the encoding's byte order; the
+// bytes hold it whole.
+char32_t unitAt(std::string_view bytes, std::size_t at, Encoding encoding);
+
+constexpr bool isHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool isLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The character that a high and a low surrogate of UTF-16 stand for together.
+constexpr char32_t fromSurrogatePair(char32_t high, char32_t low)
+{
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
 
 // Whether the encoding spends one byte on every character and agrees with ASCII below 0x80, so
 // that markup in it can be read byte by byte, as UTF-8 is.

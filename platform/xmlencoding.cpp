@@ -79,25 +79,6 @@ constexpr std::array<NamedEncoding, 34> names{{
     {"cswindows1252", Encoding::Windows1252},
 }};
 
-std::size_t unitWidth(Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::Utf16BigEndian:
-    case Encoding::Utf16LittleEndian:
-        return 2;
-    case Encoding::Utf32BigEndian:
-    case Encoding::Utf32LittleEndian:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
-bool isBigEndian(Encoding encoding)
-{
-    return encoding == Encoding::Utf16BigEndian || encoding == Encoding::Utf32BigEndian;
-}
-
 const Mark *markOf(std::string_view bytes)
 {
     const auto found = std::find_if(marks.begin(), marks.end(), [bytes](const Mark &mark) {
@@ -123,7 +104,7 @@ bool agrees(const NamedEncoding &named, Encoding marked)
 {
     if (named.encoding == marked)
         return true;
-    return named.eitherByteOrder && unitWidth(named.encoding) == unitWidth(marked);
+    return named.eitherByteOrder && text::unitWidth(named.encoding) == text::unitWidth(marked);
 }
 
 struct Span {
@@ -194,7 +175,7 @@ std::optional<Encoding> declaredSingleByteEncoding(std::string_view bytes)
     if (!name)
         return Encoding::Utf8;
     const NamedEncoding *named = encodingNamed(*name);
-    if (!named || unitWidth(named->encoding) != 1)
+    if (!named || text::unitWidth(named->encoding) != 1)
         return std::nullopt;
     return named->encoding;
 }
@@ -247,14 +228,10 @@ bool startsWithMarkup(std::string_view bytes)
 {
     const Mark *mark = markOf(bytes);
     const Encoding encoding = mark ? mark->encoding : Encoding::Utf8;
-    const std::size_t width = unitWidth(encoding);
+    const std::size_t width = text::unitWidth(encoding);
     std::size_t at = mark && !mark->isPattern ? mark->bytes.size() : 0;
     for (; bytes.size() - at >= width; at += width) {
-        char32_t unit = 0;
-        for (std::size_t index = 0; index < width; ++index) {
-            const std::size_t byte = isBigEndian(encoding) ? at + index : at + width - 1 - index;
-            unit = (unit << 8) | static_cast<unsigned char>(bytes[byte]);
-        }
+        const char32_t unit = text::unitAt(bytes, at, encoding);
         if (!isXmlSpace(unit))
             return unit == '<';
     }
