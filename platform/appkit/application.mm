@@ -1,8 +1,8 @@
 #include "application.h"
 
+#include "nodisplay.h"
+
 #include <cstdlib>
-#include <iostream>
-#include <string_view>
 #include <unistd.h>
 
 // Stands between AppKit and the checker's delegate, which is a C++ object.
@@ -92,16 +92,6 @@ bool hasGraphicalDisplay()
 #else
     return true;
 #endif
-}
-
-// Said instead of the toolkit's own exception, in the words the Qt application uses.
-void sayThereIsNoDisplay(int argc, char *argv[])
-{
-    if (argc > 0) {
-        const std::string_view program = argv[0];
-        std::cerr << program.substr(program.find_last_of('/') + 1) << ": ";
-    }
-    std::cerr << "no graphical display; start it in a desktop session\n";
 }
 
 } // namespace

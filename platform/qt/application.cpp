@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "display.h"
+#include "nodisplay.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -9,8 +10,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,23 +107,14 @@ void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegat
                      });
 }
 
-// Said instead of the toolkit's own advice, which is to reinstall the application. Written with
-// stdio, as iostreams would set up their streams and locale at every start for this one line.
-void sayThereIsNoDisplay(const std::vector<std::string> &arguments)
-{
-    if (!arguments.empty())
-        std::fprintf(stderr,
-                     "%s: ", std::filesystem::path(arguments.front()).filename().string().c_str());
-    std::fputs("no graphical display; start it in a desktop session\n", stderr);
-}
-
 } // namespace
 
 int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
+    // Qt's own words would be advice to reinstall the application.
     if (!hasGraphicalDisplay(arguments, processEnvironment)) {
-        sayThereIsNoDisplay(arguments);
+        sayThereIsNoDisplay(argc, argv);
         return 1;
     }
     QApplication application(argc, argv);
