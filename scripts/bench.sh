@@ -11,8 +11,9 @@
 #
 # probes   the agent probe on a 32 MiB configuration file against reading the same file whole
 #          and counting its lines, and the VirusScan probe on a 32 MiB XML receipt and on a
-#          32 MiB old-style text one, each against reading it whole: median wall time and peak resident memory, and each peak against
-#          the file's size. --quick: fewer runs, for a check that the benchmark works.
+#          32 MiB old-style text one, each against reading it whole: median wall time and peak
+#          resident memory, and each peak against the file's size. --quick: fewer runs, for a
+#          check that the benchmark works.
 # hostile  the real application on hostile Macs made for the run (devices and FIFOs at the
 #          three paths, files at and over the size bound, property lists built to exhaust a
 #          parser), each mounted onto the fixed paths by scripts/run-with-machine.sh: the
@@ -32,8 +33,9 @@
 #          X server of its own (scripts/with-xvfb.sh).
 # scaling  the property-list reading alone, in process: for each construct of each encoding, the
 #          median processor time of reading a receipt made mostly of it at 4 MiB divided by the
-#          time at 1 MiB; about 4 is linear, beside a copy of the file as the yardstick. ROW: a construct (references, keys, nesting...) or
-#          an encoding (XML, binary, old-style, strings). --quick: one run of each size.
+#          time at 1 MiB; about 4 is linear, beside a copy of the file as the yardstick. ROW: a
+#          construct (references, keys, nesting...) or an encoding (XML, binary, old-style,
+#          strings). --quick: one run of each size.
 #
 # SIERRA_BENCH_BUILD names the build folder (default build-bench).
 set -euo pipefail
