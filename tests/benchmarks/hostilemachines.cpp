@@ -1,6 +1,7 @@
 #include "hostilemachines.h"
 
 #include "plistwriter.h"
+#include "widetext.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -125,16 +126,10 @@ std::string utf16XmlReceiptOfWideText(std::size_t size)
     const std::string end = "</string></dict>\n</plist>\n";
     std::string bytes = "\xFF\xFE";
     bytes.reserve(size + 4);
-    const auto widen = [&bytes](std::string_view ascii) {
-        for (const char c : ascii) {
-            bytes += c;
-            bytes += '\0';
-        }
-    };
-    widen(xml);
+    bytes += widened(xml, 2, false);
     while (bytes.size() + end.size() * 2 < size)
         bytes.append({0x00, 0x4E});
-    widen(end);
+    bytes += widened(end, 2, false);
     return bytes;
 }
 

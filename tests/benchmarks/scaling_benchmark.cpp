@@ -13,6 +13,7 @@
 #include "measure.h"
 #include "plistwriter.h"
 #include "propertylist.h"
+#include "widetext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,13 +108,7 @@ std::string xmlAttributes(std::size_t size)
 // The receipt's XML with each character written as UTF-16, so that the decoding comes first.
 std::string utf16LittleEndian(std::string_view ascii)
 {
-    std::string bytes = "\xFF\xFE";
-    bytes.reserve(2 + ascii.size() * 2);
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
+    return "\xFF\xFE" + widened(ascii, 2, false);
 }
 
 std::string oldStyleReceipt(std::string_view otherEntries)

@@ -1,4 +1,5 @@
 #include "propertylist.h"
+#include "widetext.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,19 +14,6 @@ namespace {
 
 using platform::Dictionary;
 using namespace std::string_literals;
-
-// The text in UTF-16 after its byte-order mark, in either byte order.
-std::string utf16(std::u16string_view text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 
 std::optional<std::string> packageVersion(std::string_view bytes)
 {
@@ -79,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
              "4"s},
         Case{"Utf8Text", "{ PackageVersion = \"Caf\u00E9 \U0001F41B\"; }", "Caf\u00E9 \U0001F41B"},
         Case{"Utf8ByteOrderMark", "\xEF\xBB\xBF{ PackageVersion = 10.2.1; }", "10.2.1"},
-        Case{"Utf16BigEndian", utf16(u"{ PackageVersion = \"10.2.1 \u00E9\"; }", true),
+        Case{"Utf16BigEndian", utf16WithMark(u"{ PackageVersion = \"10.2.1 \u00E9\"; }", true),
              "10.2.1 \u00E9"},
-        Case{"Utf16LittleEndian", utf16(u"{ PackageVersion = \"\U0001F41B\"; }", false),
+        Case{"Utf16LittleEndian", utf16WithMark(u"{ PackageVersion = \"\U0001F41B\"; }", false),
              "\U0001F41B"},
         Case{"CommentsWherever",
              "/* a */ { // b\n PackageVersion /* c */ = // d\n 10.2.1 /**/ ; } // e", "10.2.1"},
@@ -107,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StringsFormWithCommentsAndKeyAlone",
              "/* Receipt */\nOther;\n// version\nPackageVersion = 10.2.1; /* end */", "10.2.1"},
         Case{"StringsFormOfAnyValue", "A = (1); B = {}; PackageVersion = 10.2.1;", "10.2.1"},
-        Case{"StringsFormUtf16", utf16(u"PackageVersion = \"10.2.1\";", false), "10.2.1"},
+        Case{"StringsFormUtf16", utf16WithMark(u"PackageVersion = \"10.2.1\";", false), "10.2.1"},
         Case{"EmptyFile", "", std::nullopt},
         Case{"BlanksAndCommentsOnly", " \n/* nothing */ // here\n", std::nullopt}),
     [](const auto &tested) { return tested.param.name; });
@@ -164,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnquotedCharacterOutsideTheSet", "{ PackageVersion = 10.2.1+1; }"},
         ErrorCase{"InvalidUtf8", "{ PackageVersion = \"10.2.1\xFF\"; }"},
         ErrorCase{"Latin1Text", "{ PackageVersion = \"Caf\xE9\"; }"},
-        ErrorCase{"Utf16OddLength", utf16(u"{ PackageVersion = 10.2.1; }", true) + "\0"s},
-        ErrorCase{"Utf16UnpairedSurrogate", utf16(u"{ PackageVersion = \"\xD83D\"; }", false)}),
+        ErrorCase{"Utf16OddLength", utf16WithMark(u"{ PackageVersion = 10.2.1; }", true) + "\0"s},
+        ErrorCase{"Utf16UnpairedSurrogate",
+                  utf16WithMark(u"{ PackageVersion = \"\xD83D\"; }", false)}),
     [](const auto &tested) { return tested.param.name; });
 
 std::string nested(std::size_t depth, std::string_view open, std::string_view close)
@@ -268,13 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"MarkupAfterBlanks", " \r\n\t" + std::string(xmlReceipt), "10.2.1"},
         DetectionCase{"MarkupAfterUtf8Mark", "\xEF\xBB\xBF" + std::string(xmlReceipt), "10.2.1"},
         DetectionCase{"MarkupInUtf16",
-                      utf16(u" <plist version=\"1.0\"><dict><key>"
-                            u"PackageVersion</key><string>10.2.1</string>"
-                            u"</dict></plist>",
-                            true),
+                      utf16WithMark(u" <plist version=\"1.0\"><dict><key>"
+                                    u"PackageVersion</key><string>10.2.1</string>"
+                                    u"</dict></plist>",
+                                    true),
                       "10.2.1"},
-        DetectionCase{"BraceInUtf16IsOldStyle", utf16(u" { PackageVersion = 10.2.1; }", true),
-                      "10.2.1"},
+        DetectionCase{"BraceInUtf16IsOldStyle",
+                      utf16WithMark(u" { PackageVersion = 10.2.1; }", true), "10.2.1"},
         DetectionCase{"DataFirstIsMarkup", "<31302e32>", std::nullopt},
         DetectionCase{"OldStyleHoldingMarkup", "{ PackageVersion = \"<string>x</string>\"; }",
                       "<string>x</string>"},

@@ -1,4 +1,5 @@
 #include "propertylist.h"
+#include "widetext.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -21,19 +22,6 @@ std::string receipt(std::string_view encoding, std::string_view version)
         declaration += " encoding=\"" + std::string(encoding) + "\"";
     return declaration + "?>\n<plist version=\"1.0\"><dict><key>PackageVersion</key><string>" +
            std::string(version) + "</string></dict></plist>\n";
-}
-
-// Each byte of the single-byte text as one unit of the given width: Latin-1 widened to UTF-16
-// or UTF-32.
-std::string widened(std::string_view text, std::size_t width, bool bigEndian)
-{
-    std::string bytes;
-    for (const char c : text) {
-        std::string unit(width, '\0');
-        unit[bigEndian ? width - 1 : 0] = c;
-        bytes += unit;
-    }
-    return bytes;
 }
 
 constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
