@@ -11,17 +11,18 @@ check_pie_supported(OUTPUT_VARIABLE sierra_pie_report LANGUAGES CXX)
 if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
     message(FATAL_ERROR "The linker cannot make position-independent executables: ${sierra_pie_report}")
 endif()
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# Every target of ours is built position-independent, its executables linked as PIE.
+set_property(TARGET sierra_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
 
 # Fortified calls need the optimiser to know the buffers' sizes, so only the optimised
 # configurations get them. Some compilers predefine _FORTIFY_SOURCE at another level, and a
 # redefinition would be a warning.
 set(sierra_hardened_config "$<CONFIG:Release,RelWithDebInfo>")
-add_compile_options(
+target_compile_options(sierra_options INTERFACE
     "$<${sierra_hardened_config}:-U_FORTIFY_SOURCE>"
     "$<${sierra_hardened_config}:-D_FORTIFY_SOURCE=2>"
     "$<${sierra_hardened_config}:-fstack-protector-strong>")
 # Read-only relocations are asked of ELF linkers; Apple's linker knows no -z and stops at it.
 if(NOT APPLE)
-    add_link_options("$<${sierra_hardened_config}:-Wl,-z,relro,-z,now>")
+    target_link_options(sierra_options INTERFACE "$<${sierra_hardened_config}:-Wl,-z,relro,-z,now>")
 endif()

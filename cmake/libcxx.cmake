@@ -11,5 +11,5 @@ if(NOT SIERRA_CORE_ONLY)
     message(FATAL_ERROR "SIERRA_LIBCXX needs SIERRA_CORE_ONLY: Qt is built for libstdc++")
 endif()
 
-add_compile_options(-stdlib=libc++)
-add_link_options(-stdlib=libc++)
+target_compile_options(sierra_options INTERFACE -stdlib=libc++)
+target_link_options(sierra_options INTERFACE -stdlib=libc++)

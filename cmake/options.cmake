@@ -27,3 +27,9 @@ set_property(CACHE SIERRA_TOOLKIT PROPERTY STRINGS Qt AppKit)
 if(NOT SIERRA_TOOLKIT MATCHES "^(Qt|AppKit)$")
     message(FATAL_ERROR "SIERRA_TOOLKIT is Qt or AppKit, not ${SIERRA_TOOLKIT}")
 endif()
+
+# One INTERFACE target carries what those choices ask of the compiler and the linker
+# (sanitizers, hardening, libc++, fuzzing coverage), as sierra::warnings carries the warnings:
+# every target of ours links both, and nothing leaks to the targets of others.
+add_library(sierra_options INTERFACE)
+add_library(sierra::options ALIAS sierra_options)

@@ -1,8 +1,9 @@
-# AddressSanitizer and UndefinedBehaviorSanitizer for the whole build: every target, the tests and
-# the application alike, so that a fault found in a test is found in the code the user runs.
+# AddressSanitizer and UndefinedBehaviorSanitizer on every target of ours, the tests and the
+# application alike, so that a fault found in a test is found in the code the user runs.
 if(NOT SIERRA_SANITIZE)
     return()
 endif()
 
-add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-add_link_options(-fsanitize=address,undefined)
+target_compile_options(sierra_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+target_link_options(sierra_options INTERFACE -fsanitize=address,undefined)

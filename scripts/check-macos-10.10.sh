@@ -11,8 +11,7 @@
 # its file and line. Nothing is linked, so Linux's C headers can stand in for the Mac's.
 #
 # The core is found by folder, so that what is added to it later is checked too: the delegate
-# in app/, everything in probes/, and platform/ without its toolkits, which live in folders of
-# their own. Each sample in tests/data/macos-10.10 uses one of those parts and must be refused
+# in app/, everything in probes/, and platform/ with its services but without its toolkits. Each sample in tests/data/macos-10.10 uses one of those parts and must be refused
 # first, so that the check cannot pass because the markings are off.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +47,9 @@ flags=(
     -nostdinc++ -isystem "$overrides" -isystem "$libcxx_headers" -isystem "$c_headers"
     # Headers are compiled alone as well, to check each on its own.
     -Wno-pragma-once-outside-header
-    -I app -I probes -I platform
+    -I app -I probes -I platform -I platform/propertylist -I platform/text
+    # The private headers are compiled alone too, as their own targets compile them.
+    -DSIERRA_PROPERTYLIST_INTERNALS -DSIERRA_TEXT_INTERNALS
 )
 read -r -a libplist_flags <<<"$(pkg-config --cflags libplist-2.0)"
 # The flags go to clang through a file, so that xargs can compile the sources side by side.
@@ -57,7 +58,8 @@ jobs=$(nproc)
 
 shopt -s nullglob
 samples=(tests/data/macos-10.10/*.cpp)
-core=(app/appdelegate.h app/appdelegate.cpp probes/*.h probes/*.cpp platform/*.h platform/*.cpp)
+core=(app/appdelegate.h app/appdelegate.cpp probes/*.h probes/*.cpp platform/*.h platform/*.cpp
+    platform/propertylist/*.h platform/propertylist/*.cpp platform/text/*.h platform/text/*.cpp)
 
 # shellcheck disable=SC2016 # the inner shell expands its own arguments
 accepted=$(printf '%s\0' "${samples[@]}" | xargs -0 -n 1 -P "$jobs" sh -c \

@@ -1,6 +1,6 @@
 """Runs a command on an X server and with GNUstep services of its own, for the AppKit tests.
 
-    /usr/bin/python3 tests/appkit/gnustep_session.py COMMAND [ARGUMENT...]
+    /usr/bin/python3 tests/app/appkit/gnustep_session.py COMMAND [ARGUMENT...]
 
 The X server comes from scripts/with-xvfb.sh, around a second run of this script; the home, the
 GNUstep folders, gdnc and gpbs are the run's own (tests/e2e/gnustep.py), and all of them go when
@@ -14,7 +14,7 @@ import sys
 from pathlib import Path
 
 sys.dont_write_bytecode = True
-SOURCE_DIR = Path(__file__).resolve().parents[2]
+SOURCE_DIR = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(SOURCE_DIR / "tests" / "e2e"))
 
 import gnustep  # noqa: E402

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SIERRA_PROPERTYLIST_INTERNALS
+#error "The readers are the front's own: read property lists through propertylist.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SIERRA_TEXT_INTERNALS
+#error "Case folding is the text operations' own: use text.h"
+#endif
+
 namespace platform::text {
 
 // The simple case folding of one code point: the one code point that stands for its letter

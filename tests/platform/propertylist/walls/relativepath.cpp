@@ -1,0 +1,1 @@
+#include "../../../../platform/propertylist/xmlpropertylist.h"
