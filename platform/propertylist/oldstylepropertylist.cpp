@@ -56,20 +56,25 @@ std::optional<char> controlEscape(char c)
 }
 
 // The text as UTF-8: UTF-16 after its byte-order mark, decoded into the storage; UTF-8
-// otherwise, read where it lies. Other legacy encodings are not guessed at.
+// otherwise, read where it lies, after its mark if it has one. Old-style text comes in no other
+// encoding: UTF-32 and legacy encodings are not guessed at.
 std::optional<std::string_view> textOf(std::string_view bytes, std::string &storage)
 {
-    using text::utf16BigEndianMark, text::utf16LittleEndianMark, text::utf8ByteOrderMark;
-    std::optional<std::string> decoded;
-    if (bytes.starts_with(utf16BigEndianMark))
-        decoded = text::decodedAsUtf8(bytes.substr(utf16BigEndianMark.size()),
-                                      text::Encoding::Utf16BigEndian);
-    else if (bytes.starts_with(utf16LittleEndianMark))
-        decoded = text::decodedAsUtf8(bytes.substr(utf16LittleEndianMark.size()),
-                                      text::Encoding::Utf16LittleEndian);
-    else if (text::isValidUtf8(bytes))
-        return bytes.starts_with(utf8ByteOrderMark) ? bytes.substr(utf8ByteOrderMark.size())
-                                                    : bytes;
+    const auto mark = text::byteOrderMarkOf(bytes);
+    if (!mark) {
+        if (!text::isValidUtf8(bytes))
+            return std::nullopt;
+        return bytes;
+    }
+    const std::string_view afterMark = bytes.substr(mark->length);
+    if (mark->encoding == text::Encoding::Utf8) {
+        if (!text::isValidUtf8(afterMark))
+            return std::nullopt;
+        return afterMark;
+    }
+    if (text::unitWidth(mark->encoding) != 2)
+        return std::nullopt;
+    auto decoded = text::decodedAsUtf8(afterMark, mark->encoding);
     if (!decoded)
         return std::nullopt;
     storage = std::move(*decoded);

@@ -15,25 +15,6 @@ namespace {
 
 using text::Encoding;
 
-struct Mark {
-    std::string_view bytes;
-    Encoding encoding;
-    // A pattern of the first characters rather than a mark: it is part of the document.
-    bool isPattern;
-};
-
-// UTF-32 first, since its little-endian mark begins with UTF-16's; the last two are the patterns
-// of "<?" in UTF-16 without a mark, by which XML tells the byte order.
-constexpr std::array<Mark, 7> marks{{
-    {{"\0\0\xFE\xFF", 4}, Encoding::Utf32BigEndian, false},
-    {{"\xFF\xFE\0\0", 4}, Encoding::Utf32LittleEndian, false},
-    {text::utf8ByteOrderMark, Encoding::Utf8, false},
-    {text::utf16BigEndianMark, Encoding::Utf16BigEndian, false},
-    {text::utf16LittleEndianMark, Encoding::Utf16LittleEndian, false},
-    {{"\0<\0?", 4}, Encoding::Utf16BigEndian, true},
-    {{"<\0?\0", 4}, Encoding::Utf16LittleEndian, true},
-}};
-
 struct NamedEncoding {
     std::string_view name;
     Encoding encoding;
@@ -79,12 +60,18 @@ constexpr std::array<NamedEncoding, 34> names{{
     {"cswindows1252", Encoding::Windows1252},
 }};
 
-const Mark *markOf(std::string_view bytes)
+// The encoding that a document's first bytes tell before its declaration is read: its
+// byte-order mark's, or with no mark UTF-16's when they are "<?" in UTF-16, by which XML tells
+// the byte order. Such a pattern is part of the document, so its length as a mark is 0.
+std::optional<text::ByteOrderMark> leadingEncodingOf(std::string_view bytes)
 {
-    const auto found = std::find_if(marks.begin(), marks.end(), [bytes](const Mark &mark) {
-        return bytes.starts_with(mark.bytes);
-    });
-    return found == marks.end() ? nullptr : &*found;
+    if (auto mark = text::byteOrderMarkOf(bytes))
+        return mark;
+    if (bytes.starts_with(std::string_view("\0<\0?", 4)))
+        return text::ByteOrderMark{Encoding::Utf16BigEndian, 0};
+    if (bytes.starts_with(std::string_view("<\0?\0", 4)))
+        return text::ByteOrderMark{Encoding::Utf16LittleEndian, 0};
+    return std::nullopt;
 }
 
 bool isXmlSpace(char32_t c)
@@ -203,19 +190,19 @@ bool declarationAgrees(std::string_view document, Encoding marked)
 }
 
 // A document in UTF-8 is read where it lies, after its mark.
-std::optional<Document> utf8DocumentAfterMark(std::string_view bytes, const Mark &mark)
+std::optional<Document> utf8DocumentAfterMark(std::string_view bytes,
+                                              const text::ByteOrderMark &mark)
 {
-    const std::string_view document = bytes.substr(mark.bytes.size());
+    const std::string_view document = bytes.substr(mark.length);
     if (!declarationAgrees(document, Encoding::Utf8) || !text::isValidUtf8(document))
         return std::nullopt;
     return Document{document, Encoding::Utf8};
 }
 
-std::optional<Document> decodedAfterMark(std::string_view bytes, const Mark &mark,
+std::optional<Document> decodedAfterMark(std::string_view bytes, const text::ByteOrderMark &mark,
                                          std::string &storage)
 {
-    const std::size_t markLength = mark.isPattern ? 0 : mark.bytes.size();
-    auto document = text::decodedAsUtf8(bytes.substr(markLength), mark.encoding);
+    auto document = text::decodedAsUtf8(bytes.substr(mark.length), mark.encoding);
     if (!document || !declarationAgrees(*document, mark.encoding))
         return std::nullopt;
     storage = std::move(*document);
@@ -226,10 +213,10 @@ std::optional<Document> decodedAfterMark(std::string_view bytes, const Mark &mar
 
 bool startsWithMarkup(std::string_view bytes)
 {
-    const Mark *mark = markOf(bytes);
+    const auto mark = leadingEncodingOf(bytes);
     const Encoding encoding = mark ? mark->encoding : Encoding::Utf8;
     const std::size_t width = text::unitWidth(encoding);
-    std::size_t at = mark && !mark->isPattern ? mark->bytes.size() : 0;
+    std::size_t at = mark ? mark->length : 0;
     for (; bytes.size() - at >= width; at += width) {
         const char32_t unit = text::unitAt(bytes, at, encoding);
         if (!isXmlSpace(unit))
@@ -240,7 +227,7 @@ bool startsWithMarkup(std::string_view bytes)
 
 std::optional<Document> documentToRead(std::string_view bytes, std::string &storage)
 {
-    const Mark *mark = markOf(bytes);
+    const auto mark = leadingEncodingOf(bytes);
     if (!mark)
         return unmarkedDocument(bytes);
     if (mark->encoding == Encoding::Utf8)

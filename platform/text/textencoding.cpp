@@ -145,7 +145,29 @@ std::optional<std::string> fromUtf32(std::string_view bytes, bool bigEndian)
     return text;
 }
 
+struct MarkBytes {
+    std::string_view bytes;
+    Encoding encoding;
+};
+
+// UTF-32 first, since its little-endian mark begins with UTF-16's.
+constexpr std::array<MarkBytes, 5> byteOrderMarks{{
+    {{"\0\0\xFE\xFF", 4}, Encoding::Utf32BigEndian},
+    {{"\xFF\xFE\0\0", 4}, Encoding::Utf32LittleEndian},
+    {"\xEF\xBB\xBF", Encoding::Utf8},
+    {"\xFE\xFF", Encoding::Utf16BigEndian},
+    {"\xFF\xFE", Encoding::Utf16LittleEndian},
+}};
+
 } // namespace
+
+std::optional<ByteOrderMark> byteOrderMarkOf(std::string_view text)
+{
+    for (const MarkBytes &mark : byteOrderMarks)
+        if (text.starts_with(mark.bytes))
+            return ByteOrderMark{mark.encoding, mark.bytes.size()};
+    return std::nullopt;
+}
 
 std::optional<std::string> decodedAsUtf8(std::string_view bytes, Encoding encoding)
 {

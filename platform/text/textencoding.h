@@ -8,11 +8,6 @@
 // Reading text that a Mac may have written in an encoding other than UTF-8.
 namespace platform::text {
 
-// The byte-order marks that name a Unicode encoding at the start of a text.
-inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
-inline constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
-inline constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
-
 enum class Encoding {
     Utf8,
     Utf16BigEndian,
@@ -24,6 +19,18 @@ enum class Encoding {
     Windows1252,
     MacRoman,
 };
+
+// The Unicode encoding that a byte-order mark at the start of a text names, and the mark's
+// length in bytes.
+struct ByteOrderMark {
+    Encoding encoding;
+    std::size_t length;
+};
+
+// The mark the text starts with, if any: UTF-8, UTF-16 or UTF-32 in either byte order. A
+// UTF-32 little-endian mark begins with UTF-16's and is taken as UTF-32's. Every reader and the
+// telling of a file's encoding judge marks through this one function.
+std::optional<ByteOrderMark> byteOrderMarkOf(std::string_view text);
 
 // The bytes, read in the encoding, as well-formed UTF-8; nothing when any byte or unit is not
 // a character of that encoding: a truncated unit, an unpaired surrogate, a code point above

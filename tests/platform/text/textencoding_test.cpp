@@ -65,3 +65,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &tested) { return tested.param.name; });
 
 } // namespace
+
+namespace {
+
+using platform::text::byteOrderMarkOf;
+
+// The one place every reader learns a text's encoding from its mark: the longer UTF-32 mark
+// wins over the UTF-16 mark it begins with, and a text without a mark has none.
+TEST(ByteOrderMark, NamesTheEncodingAndTheLengthOfTheMark)
+{
+    const struct {
+        std::string bytes;
+        std::optional<Encoding> encoding;
+        std::size_t length;
+    } cases[] = {
+        {"\xEF\xBB\xBF<"s, Encoding::Utf8, 3},
+        {"\xFE\xFF\0<"s, Encoding::Utf16BigEndian, 2},
+        {"\xFF\xFE<\0"s, Encoding::Utf16LittleEndian, 2},
+        {"\0\0\xFE\xFF"s, Encoding::Utf32BigEndian, 4},
+        {"\xFF\xFE\0\0"s, Encoding::Utf32LittleEndian, 4},
+        {"\xFF\xFE\0"s, Encoding::Utf16LittleEndian, 2},
+        {"\xEF\xBB"s, std::nullopt, 0},
+        {"<?xml"s, std::nullopt, 0},
+        {""s, std::nullopt, 0},
+    };
+    for (const auto &tested : cases) {
+        const auto mark = byteOrderMarkOf(tested.bytes);
+        ASSERT_EQ(mark.has_value(), tested.encoding.has_value()) << testing::PrintToString(tested.bytes);
+        if (mark) {
+            EXPECT_EQ(mark->encoding, *tested.encoding) << testing::PrintToString(tested.bytes);
+            EXPECT_EQ(mark->length, tested.length) << testing::PrintToString(tested.bytes);
+        }
+    }
+}
+
+} // namespace
