@@ -32,7 +32,7 @@ public:
     // The whole file as UTF-8 text; nothing when it cannot be read or is not valid UTF-8.
     std::optional<std::string> stringWithContentsOfFile(std::string_view path) const;
 
-    // The top-level dictionary of a property-list file in either encoding; nothing when the
+    // The top-level dictionary of a property-list file in any of its encodings; nothing when the
     // file cannot be read, is not a valid property list or does not hold a dictionary.
     std::optional<Dictionary> dictionaryWithContentsOfFile(std::string_view path) const;
 

@@ -7,12 +7,12 @@
 
 namespace platform {
 
-// The top-level dictionary of a property list, read whole and checked whole, in the XML or
-// the binary encoding.
+// The top-level dictionary of a property list, read whole and checked whole, in the binary,
+// the XML or the old-style encoding (the strings form included).
 class Dictionary {
 public:
-    // Nothing when the bytes are not a valid property list in either encoding, or when its top
-    // level is not a dictionary.
+    // Nothing when the bytes are not a valid property list in any of those encodings, or when
+    // its top level is not a dictionary.
     static std::optional<Dictionary> fromPropertyList(std::string_view bytes);
 
     // The text stored under the key, exactly as stored; nothing when the key is absent or its
