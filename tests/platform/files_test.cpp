@@ -18,9 +18,15 @@ using platform::FileManager;
 
 const std::filesystem::path fixtures = std::filesystem::path(SIERRA_TEST_DATA) / "files";
 
+// The process's open descriptors, one entry each: Linux lists them under /proc, a Mac under
+// /dev/fd.
 std::size_t openDescriptorCount()
 {
+#ifdef __linux__
     const std::filesystem::directory_iterator descriptors("/proc/self/fd");
+#else
+    const std::filesystem::directory_iterator descriptors("/dev/fd");
+#endif
     return static_cast<std::size_t>(std::distance(begin(descriptors), end(descriptors)));
 }
 

@@ -12,7 +12,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#ifdef __linux__
 #include <sys/inotify.h>
+#endif
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -516,7 +518,7 @@ std::vector<XmlCase> xmlCases()
         {"UnknownElement", xmlReceiptWith("<key>a</key><version>1</version>"), std::nullopt},
         {"RawNulInAText", xmlVersion("<string>10.2\0.1</string>"s), std::nullopt},
         {"RawNulElsewhere", xmlReceiptWith("<key>Other</key><string>\0</string>"s), std::nullopt},
-        {"TenThousandAndOneKeys",
+        {"NestedDictionaryWithoutAKeyLimit",
          [] {
              std::string many;
              for (int i = 0; i < 10001; ++i)
@@ -532,7 +534,7 @@ std::vector<XmlCase> xmlCases()
              return xmlReceiptWith("<key>Many</key><dict>" + many + "</dict>");
          }(),
          "10.2.1"},
-        {"HalfAMillionValues",
+        {"NestedArrayWithoutAValueLimit",
          xmlReceiptWith("<key>Many</key><array>" + repeated("<true/>", 500000) + "</array>"),
          "10.2.1"},
         {"FourHundredThousandValues",
@@ -611,9 +613,12 @@ TEST(XmlPropertyList, NeverReadsAnExternalEntity)
     const auto secret = std::filesystem::temp_directory_path() /
                         ("propertylist_test_entity_" + std::to_string(getpid()));
     std::ofstream(secret) << "10.2.1";
+#ifdef __linux__
+    // Only Linux tells whether a file is opened; elsewhere the values read must show it alone.
     const int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, secret.c_str(), IN_OPEN | IN_ACCESS), 0);
+#endif
 
     const std::string doctype = "<!DOCTYPE plist [\n<!ENTITY secret SYSTEM \"file://" +
                                 secret.string() + "\">\n<!ENTITY other SYSTEM \"" +
@@ -627,9 +632,11 @@ TEST(XmlPropertyList, NeverReadsAnExternalEntity)
     EXPECT_EQ(packageVersion(document("<string>&text;</string>")), std::nullopt);
     EXPECT_EQ(packageVersion(document("<string>declared only</string>")), "declared only");
 
+#ifdef __linux__
     std::array<char, 4096> events{};
     EXPECT_EQ(read(watch, events.data(), events.size()), -1) << "the entity's file was opened";
     close(watch);
+#endif
     std::filesystem::remove(secret);
 }
 
