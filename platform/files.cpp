@@ -90,7 +90,7 @@ std::optional<std::size_t> readSome(int descriptor, std::string &buffer, std::si
 std::optional<std::string> readBounded(int descriptor, std::size_t declaredSize)
 {
     constexpr std::size_t limit = FileManager::maximumFileSize + 1;
-    constexpr std::size_t smallestGrowth = 64 * 1024;
+    constexpr std::size_t smallestGrowth = std::size_t{64} * 1024;
     // One byte beyond the declared size lets the read that finds the end land in place.
     std::string contents(std::min(declaredSize + 1, limit), '\0');
     std::size_t length = 0;

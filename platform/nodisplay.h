@@ -7,15 +7,17 @@ namespace platform {
 
 // Said by either toolkit's application when it has nowhere to show its window, in place of the
 // toolkit's own words. Written with stdio, as iostreams would set up their streams and locale at
-// every start for this one line.
+// every start for this one line. When standard error itself fails there is nowhere left to say
+// so, and the exit status still tells.
 inline void sayThereIsNoDisplay(int argc, char *argv[])
 {
     if (argc > 0 && argv[0] != nullptr) {
         const std::string_view path = argv[0];
         const std::string_view program = path.substr(path.find_last_of('/') + 1);
-        std::fprintf(stderr, "%.*s: ", static_cast<int>(program.size()), program.data());
+        static_cast<void>(
+            std::fprintf(stderr, "%.*s: ", static_cast<int>(program.size()), program.data()));
     }
-    std::fputs("no graphical display; start it in a desktop session\n", stderr);
+    static_cast<void>(std::fputs("no graphical display; start it in a desktop session\n", stderr));
 }
 
 } // namespace platform

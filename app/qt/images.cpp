@@ -17,7 +17,8 @@ QImage readyImage(const QString &path)
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
         qint64{side} * side * bytesPerPixel != bytes || side == 0)
         return {};
-    return QImage(resource.data(), side, side, side * bytesPerPixel, QImage::Format_RGBA8888);
+    return QImage(resource.data(), side, side, qsizetype{side} * bytesPerPixel,
+                  QImage::Format_RGBA8888);
 }
 
 QPixmap readyPixmap(const QString &path)

@@ -28,7 +28,7 @@ constexpr int fieldWidthInCharacters = 34;
 QList<QKeySequence> quitShortcuts()
 {
     // Some platforms have no quit shortcut of their own; the window still offers the usual one.
-    const QList<QKeySequence> platformShortcuts = QKeySequence::keyBindings(QKeySequence::Quit);
+    QList<QKeySequence> platformShortcuts = QKeySequence::keyBindings(QKeySequence::Quit);
     if (!platformShortcuts.isEmpty())
         return platformShortcuts;
     return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
