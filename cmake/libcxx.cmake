@@ -11,5 +11,12 @@ if(NOT SIERRA_CORE_ONLY)
     message(FATAL_ERROR "SIERRA_LIBCXX needs SIERRA_CORE_ONLY: Qt is built for libstdc++")
 endif()
 
-add_compile_options(-stdlib=libc++)
+if(SIERRA_LIBCXX_ROOT)
+    # Its headers named instead of the compiler's own, for which -stdlib would choose.
+    add_compile_options(-nostdinc++ -isystem ${SIERRA_LIBCXX_ROOT}/include/c++/v1)
+    # Found at run time too, before the system's libc++ of another version.
+    add_link_options(-L${SIERRA_LIBCXX_ROOT}/lib -Wl,-rpath,${SIERRA_LIBCXX_ROOT}/lib)
+else()
+    add_compile_options(-stdlib=libc++)
+endif()
 add_link_options(-stdlib=libc++)
