@@ -67,22 +67,19 @@ def quoted(argument):
 
 
 def include_flags(arguments, directory):
-    flags, i = [], 1
-    while i < len(arguments):
-        argument = arguments[i]
-        option = next((o for o in kept_with_value if argument.startswith(o)), None)
-        if option and argument == option and i + 1 < len(arguments):
-            argument, i = option + arguments[i + 1], i + 1
-        i += 1
+    flags, rest = [], iter(arguments[1:])
+    for argument in rest:
         if argument.startswith("-std="):
             flags.append(argument)
-        elif option and not argument.startswith(("-D_FORTIFY_SOURCE", "-U_FORTIFY_SOURCE")):
-            value = argument[len(option):]
-            if option in ("-I", "-isystem", "-iquote", "-idirafter"):
-                value = os.path.join(directory, value)
-            flags.append(option + value if option in ("-D", "-U", "-I") else option)
-            if option not in ("-D", "-U", "-I"):
-                flags.append(value)
+            continue
+        option = next((o for o in kept_with_value if argument.startswith(o)), None)
+        if option is None:
+            continue
+        value = argument[len(option):] or next(rest, "")
+        if option not in ("-D", "-U"):
+            flags += [option, os.path.join(directory, value)]
+        elif not value.startswith("_FORTIFY_SOURCE"):
+            flags.append(option + value)
     return flags
 
 
