@@ -11,5 +11,14 @@ if(NOT SIERRA_CORE_ONLY)
     message(FATAL_ERROR "SIERRA_LIBCXX needs SIERRA_CORE_ONLY: Qt is built for libstdc++")
 endif()
 
-target_compile_options(sierra_options INTERFACE -stdlib=libc++)
+if(SIERRA_LIBCXX_ROOT)
+    # Its headers named instead of the compiler's own, for which -stdlib would choose.
+    target_compile_options(sierra_options INTERFACE
+        -nostdinc++ -isystem ${SIERRA_LIBCXX_ROOT}/include/c++/v1)
+    # Found at run time too, before the system's libc++ of another version.
+    target_link_options(sierra_options INTERFACE
+        -L${SIERRA_LIBCXX_ROOT}/lib -Wl,-rpath,${SIERRA_LIBCXX_ROOT}/lib)
+else()
+    target_compile_options(sierra_options INTERFACE -stdlib=libc++)
+endif()
 target_link_options(sierra_options INTERFACE -stdlib=libc++)

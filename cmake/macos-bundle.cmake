@@ -9,7 +9,7 @@ endif()
 
 if(NOT CMAKE_OSX_DEPLOYMENT_TARGET)
     message(FATAL_ERROR "CMAKE_OSX_DEPLOYMENT_TARGET is empty: the bundle's Info.plist must name "
-        "the oldest macOS it runs on, e.g. -DCMAKE_OSX_DEPLOYMENT_TARGET=10.10")
+        "the oldest macOS it runs on, e.g. -DCMAKE_OSX_DEPLOYMENT_TARGET=10.9")
 endif()
 
 # Qt's libraries load on nothing older than 10.14, so a Qt bundle that claimed an older system

@@ -14,6 +14,9 @@ set(SIERRA_SCREENSHOT_BASE_URL "" CACHE STRING
 # The core is what runs on every toolkit: the delegate, the probes and the platform's services.
 option(SIERRA_CORE_ONLY "Build only the toolkit-free core and its tests, without Qt" OFF)
 option(SIERRA_LIBCXX "Build with clang's libc++, the C++ library of Apple's toolchain (needs SIERRA_CORE_ONLY: Qt here is built for libstdc++)" OFF)
+# A libc++ unpacked apart from the system's, for a clang whose own libc++ Debian will not install
+# beside it (clang 13's, for the nearest to Xcode 13's toolchain): the folder with include/c++/v1.
+set(SIERRA_LIBCXX_ROOT "" CACHE PATH "The libc++ of a SIERRA_LIBCXX build, when not the compiler's own")
 # A prebuilt GoogleTest is built for one C++ library, so a libc++ build compiles its own.
 set(SIERRA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for the tests of a SIERRA_LIBCXX build")
 # The window toolkit: AppKit on a Mac; on Linux Qt, or AppKit built against GNUstep.

@@ -18,8 +18,9 @@ test_packages=(
     pkg-config libplist-dev
     # the second compiler with libFuzzer and the sanitizers' runtimes
     clang libclang-rt-14-dev
-    # the core against Apple's C++ library: libc++, and GoogleTest's source to build for it
-    libc++-dev libc++abi-dev googletest
+    # the core against Apple's C++ library: libc++, and GoogleTest's source to build for it;
+    # clang 13, the nearest to Xcode 13's compiler, with its libc++ below
+    libc++-dev libc++abi-dev googletest clang-13
     # the AppKit application on GNUstep: Objective-C++, the libraries, the X backend and the
     # services that carry the clipboard (gpbs) and notifications (gdnc)
     gobjc++ gnustep-make libgnustep-base-dev libgnustep-gui-dev gnustep-back0.29
@@ -33,17 +34,27 @@ test_packages=(
     dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 
+# libc++ 13 for clang 13 (the libcxx-13 preset). Debian declares it in conflict with the libc++
+# above, although their files do not clash (each lives under /usr/lib/llvm-N), so it is unpacked
+# into a folder of its own instead of installed.
+libcxx13_packages=(libc++-13-dev libc++1-13 libc++abi-13-dev libc++abi1-13 libunwind-13 libunwind-13-dev)
+libcxx13_prefix=${SIERRA_LIBCXX13_PREFIX:-/opt/libc++-13}
+
 usage() {
     echo "usage: $0 [run] [test]" >&2
     exit 2
 }
 
 packages=()
+unpack_libcxx13=false
 [ $# -gt 0 ] || set -- run test
 for wanted in "$@"; do
     case $wanted in
         run) packages+=("${run_packages[@]}") ;;
-        test) packages+=("${test_packages[@]}") ;;
+        test)
+            packages+=("${test_packages[@]}")
+            [ -d "$libcxx13_prefix/usr/lib/llvm-13/include/c++/v1" ] || unpack_libcxx13=true
+            ;;
         *) usage ;;
     esac
 done
@@ -53,9 +64,21 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
         || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -gt 0 ] || [ "$unpack_libcxx13" = true ] || exit 0
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "$unpack_libcxx13" = true ]; then
+    downloads=$(mktemp -d)
+    trap 'rm -rf "$downloads"' EXIT
+    # apt's download user must be able to write there.
+    chmod 777 "$downloads"
+    (cd "$downloads" && apt-get download -qq "${libcxx13_packages[@]}")
+    for package in "$downloads"/*.deb; do
+        "${as_root[@]}" dpkg-deb -x "$package" "$libcxx13_prefix"
+    done
+fi

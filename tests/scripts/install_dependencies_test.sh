@@ -20,6 +20,10 @@ cat >"$work/bin/apt-get" <<'STUB'
 #!/usr/bin/env bash
 echo "apt-get $*" >>"$STUB_DIR/calls"
 STUB
+cat >"$work/bin/dpkg-deb" <<'STUB'
+#!/usr/bin/env bash
+echo "dpkg-deb $*" >>"$STUB_DIR/calls"
+STUB
 cat >"$work/bin/sudo" <<'STUB'
 #!/usr/bin/env bash
 echo "sudo $1" >>"$STUB_DIR/calls"
@@ -32,14 +36,16 @@ STUB
 chmod +x "$work/bin/"*
 
 # Runs the script as user $1 with the packages of $2 (space-separated) installed, then its
-# arguments; leaves its status in $status and its calls in $calls.
+# arguments; leaves its status in $status and its calls in $calls. libc++ 13 is unpacked, or
+# found, below $work/libc++-13.
 run_script() {
     local uid=$1 installed=$2
     shift 2
     tr ' ' '\n' <<<"$installed" >"$work/installed"
     : >"$work/calls"
     status=0
-    STUB_DIR=$work STUB_UID=$uid PATH="$work/bin:$PATH" "$script" "$@" >/dev/null 2>&1 || status=$?
+    STUB_DIR=$work STUB_UID=$uid SIERRA_LIBCXX13_PREFIX=$work/libc++-13 PATH="$work/bin:$PATH" \
+        "$script" "$@" >/dev/null 2>&1 || status=$?
     calls=$(cat "$work/calls")
 }
 
@@ -96,6 +102,22 @@ all_run_packages=$(sed -n '/^run_packages=(/,/^)/p' "$script" | grep -v -e '=(' 
 run_script 0 "$(tr '\n' ' ' <<<"$all_run_packages")" run
 if [ "$status" -ne 0 ] || [ -n "$calls" ]; then
     fail "run, all installed: status $status, calls: $calls"
+fi
+
+# libc++ 13 conflicts with the system's libc++ in Debian's eyes, so the tests' set unpacks it
+# beside it, once.
+libcxx13=(libc++-13-dev libc++1-13 libc++abi-13-dev libc++abi1-13 libunwind-13 libunwind-13-dev)
+run_script 0 "" test
+grep -qxF "apt-get download -qq ${libcxx13[*]}" <<<"$calls" || fail "test: libc++ 13 is not downloaded"
+grep -qE "^dpkg-deb -x .* $work/libc\+\+-13\$" <<<"$calls" || fail "test: libc++ 13 is not unpacked"
+expect_leaves_out "test" "${libcxx13[@]}"
+run_script 0 "" run
+! grep -q -e "download" -e "dpkg-deb" <<<"$calls" || fail "run: libc++ 13 is unpacked"
+mkdir -p "$work/libc++-13/usr/lib/llvm-13/include/c++/v1"
+all_test_packages=$(sed -n '/^test_packages=(/,/^)/p' "$script" | grep -v -e '=(' -e '^)' -e '^ *#')
+run_script 0 "$(tr '\n' ' ' <<<"$all_test_packages")" test
+if [ "$status" -ne 0 ] || [ -n "$calls" ]; then
+    fail "test, all installed and libc++ 13 unpacked: status $status, calls: $calls"
 fi
 
 run_script 1000 "" run
