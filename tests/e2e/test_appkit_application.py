@@ -189,6 +189,7 @@ class EndTest(AppKitCase):
         ways = {
             "close request from the window manager": Application.request_close,
             "the quit key": lambda application: application.press_keys("alt+q"),
+            "the close key": lambda application: application.press_keys("alt+w"),
         }
         for way, end in ways.items():
             with self.subTest(way=way), self.running() as (_, application):
