@@ -95,44 +95,34 @@ bool pressesDefaultButton(NSEvent *event)
 
 @implementation SierraCheckerWindow
 
-// The field that the window's field editor edits, for the editor; any other view itself.
-- (NSView *)keyViewFor:(NSView *)view
+// The view that has the focus: for the window's field editor, the field it edits; nil when no
+// view has it.
+- (NSView *)focusedView
 {
-    const id editor = view;
-    if (![editor isKindOfClass:[NSText class]] || ![editor isFieldEditor])
-        return view;
-    const id edited = [editor delegate];
-    return [edited isKindOfClass:[NSView class]] ? edited : view;
-}
-
-- (void)selectKeyViewFollowingView:(NSView *)view
-{
-    [super selectKeyViewFollowingView:[self keyViewFor:view]];
-}
-
-- (void)selectKeyViewPrecedingView:(NSView *)view
-{
-    [super selectKeyViewPrecedingView:[self keyViewFor:view]];
+    const id focused = [self firstResponder];
+    const bool editor = [focused isKindOfClass:[NSText class]] && [focused isFieldEditor];
+    const id view = editor ? [focused delegate] : focused;
+    return [view isKindOfClass:[NSView class]] ? view : nil;
 }
 
 - (void)selectNextKeyView:(id)sender
 {
-    NSResponder *focused = [self firstResponder];
-    if (![focused isKindOfClass:[NSView class]]) {
+    NSView *focused = [self focusedView];
+    if (focused == nil) {
         [super selectNextKeyView:sender];
         return;
     }
-    [self selectKeyViewFollowingView:static_cast<NSView *>(focused)];
+    [self selectKeyViewFollowingView:focused];
 }
 
 - (void)selectPreviousKeyView:(id)sender
 {
-    NSResponder *focused = [self firstResponder];
-    if (![focused isKindOfClass:[NSView class]]) {
+    NSView *focused = [self focusedView];
+    if (focused == nil) {
         [super selectPreviousKeyView:sender];
         return;
     }
-    [self selectKeyViewPrecedingView:static_cast<NSView *>(focused)];
+    [self selectKeyViewPrecedingView:focused];
 }
 
 - (void)sendEvent:(NSEvent *)event
