@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iterator>
 #include <string_view>
 
 // An image file's bytes, built into the binary from app/icons (embed-images.cmake).

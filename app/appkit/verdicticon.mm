@@ -5,6 +5,7 @@
 #include "messages.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace {
