@@ -297,7 +297,7 @@ struct RecheckKey {
 class RecheckKeys : public testing::TestWithParam<RecheckKey> {};
 
 // Whichever control has the focus, the key rechecks: the agent field, made stale first, shows
-// the agent's version again.
+// the agent's version again. The button is left out where it cannot take the focus.
 TEST_P(RecheckKeys, RecheckWhateverHasTheFocus)
 {
     const RecheckKey &recheckKey = GetParam();
@@ -306,20 +306,31 @@ TEST_P(RecheckKeys, RecheckWhateverHasTheFocus)
     const Ending ending =
         appkit_test::runApplication(mac.launch(), [&](RunningApplication &application) {
             NSString *key = [NSString stringWithCharacters:&recheckKey.key length:1];
+            const bool buttonTakesFocus = [recheckButton(application) canBecomeKeyView];
+            application.note(buttonTakesFocus ? "button takes the focus" : "button does not");
             for (const Control &control : controls(application)) {
+                if (control.view == recheckButton(application) && !buttonTakesFocus)
+                    continue;
+                [application.window makeFirstResponder:nil];
                 [application.window makeFirstResponder:control.view];
                 application.delegate.agent_version()->setStringValue("stale");
+                const std::string focused = focusedControl(application);
                 appkit_test::pressKey(application.window, key, recheckKey.modifiers);
-                application.note(control.name + ": " + shownTexts(application.delegate)[0]);
+                application.note(focused + ": " + shownTexts(application.delegate)[0]);
             }
             closeWindow(application);
         });
 
+    ASSERT_GE(ending.log.size(), 3U);
+    const bool buttonTakesFocus = ending.log[2] == "button takes the focus";
+    const Log fields = {"agent: 5.0.4.283", "VirusScan: 5.0.4.283", "verdict: 5.0.4.283"};
+    const Log withButton = concatenated(fields, {"Recheck: 5.0.4.283"});
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.log,
-              concatenated(launchedBeforeShown,
-                           {"agent: 5.0.4.283", "VirusScan: 5.0.4.283", "verdict: 5.0.4.283",
-                            "Recheck: 5.0.4.283", "asked to end"}));
+              concatenated(
+                  launchedBeforeShown,
+                  concatenated({ending.log[2]}, concatenated(buttonTakesFocus ? withButton : fields,
+                                                             {"asked to end"}))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
