@@ -146,16 +146,27 @@ std::string modifierNames(NSEventModifierFlags modifiers)
     return names;
 }
 
+// The items that the toolkit adds of its own: the list of windows, and on a Mac dictation, the
+// character palette and full screen.
+bool addedByTheToolkit(const std::string &action)
+{
+    for (const char *added : {"makeKeyAndOrderFront:", "startDictation:",
+                              "orderFrontCharacterPalette:", "toggleFullScreen:"})
+        if (action == added)
+            return true;
+    return false;
+}
+
 // Each menu item as a line: the menus above it, its title, its key with its modifiers and its
-// action. The Services menu is the system's to fill, and the Window menu's list of windows is
-// the toolkit's, so neither is listed.
+// action. The Services menu is the system's to fill, and the items the toolkit adds are its
+// own, so neither is listed.
 void noteMenu(RunningApplication &application, NSMenu *menu, const std::string &path)
 {
     NSArray *items = [menu itemArray];
     for (NSUInteger index = 0; index < [items count]; ++index) {
         NSMenuItem *item = [items objectAtIndex:index];
         const std::string action = utf8(NSStringFromSelector([item action]));
-        if ([item isSeparatorItem] || action == "makeKeyAndOrderFront:")
+        if ([item isSeparatorItem] || addedByTheToolkit(action))
             continue;
         const std::string title = path + utf8([item title]);
         if ([item submenu] == [NSApp servicesMenu]) {
@@ -630,14 +641,20 @@ void collectTexts(NSView *view, std::vector<std::string> &texts)
         collectTexts([subviews objectAtIndex:index], texts);
 }
 
+// GNUstep shows its menus in windows of the application's own; AppKit has no menu views, and
+// shows the menu bar in no window of the application's list.
 bool showsAMenu(NSView *view)
 {
+#ifdef GNUSTEP
     if ([view isKindOfClass:[NSMenuView class]])
         return true;
     NSArray *subviews = [view subviews];
     for (NSUInteger index = 0; index < [subviews count]; ++index)
         if (showsAMenu([subviews objectAtIndex:index]))
             return true;
+#else
+    (void)view;
+#endif
     return false;
 }
 
