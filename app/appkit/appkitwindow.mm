@@ -205,24 +205,31 @@ bool pressesDefaultButton(NSEvent *event)
     [pasteboard setString:results(*delegate_) forType:NSPasteboardTypeString];
 }
 
-// The keys are the ones both panels know by these names (AppKit's constants for them arrived
-// in 10.13, after the oldest Mac the checker runs on). AppKit shows the description from
-// Credits and takes an empty Version to show no build number beside the version; GNUstep shows
-// the description from ApplicationDescription, the licence from CopyrightDescription, and an
-// "Unknown" author unless it is given an empty list. Each leaves alone the keys it does not know.
+// The options are given by the names both panels know them by: AppKit's constants for them
+// arrived in 10.13, after the oldest Mac the checker runs on. Each panel leaves alone the keys it
+// does not know.
 - (void)showAbout:(id)sender
 {
     (void)sender;
     NSString *licence = @"Free software under the MIT licence.";
+    NSMutableDictionary *options = [NSMutableDictionary dictionary];
+    [options setObject:applicationName forKey:@"ApplicationName"];
+    [options setObject:@SIERRA_VERSION forKey:@"ApplicationVersion"];
+    [options setObject:@SIERRA_COPYRIGHT forKey:@"Copyright"];
+    // AppKit shows the description and the licence from Credits.
     NSString *credits = [NSString stringWithFormat:@"%@\n\n%@", @SIERRA_DESCRIPTION, licence];
-    NSDictionary *options = [NSDictionary
-        dictionaryWithObjectsAndKeys:applicationName, @"ApplicationName", @SIERRA_VERSION,
-                                     @"ApplicationVersion", @"", @"Version", @SIERRA_COPYRIGHT,
-                                     @"Copyright", licence, @"CopyrightDescription",
-                                     [[[NSAttributedString alloc] initWithString:credits]
-                                         autorelease],
-                                     @"Credits", @SIERRA_DESCRIPTION, @"ApplicationDescription",
-                                     [NSArray array], @"Authors", nil];
+    [options setObject:[[[NSAttributedString alloc] initWithString:credits] autorelease]
+                forKey:@"Credits"];
+#ifndef GNUSTEP
+    // Beside the version AppKit shows the bundle's build number, which is the same; GNUstep would
+    // show an empty one as "()".
+    [options setObject:@"" forKey:@"Version"];
+#endif
+    // GNUstep shows the description from ApplicationDescription, the licence from
+    // CopyrightDescription, and an "Unknown" author unless it is given an empty list.
+    [options setObject:@SIERRA_DESCRIPTION forKey:@"ApplicationDescription"];
+    [options setObject:licence forKey:@"CopyrightDescription"];
+    [options setObject:[NSArray array] forKey:@"Authors"];
     [NSApp orderFrontStandardAboutPanelWithOptions:options];
 }
 

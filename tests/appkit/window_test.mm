@@ -671,7 +671,7 @@ NSWindow *panelOtherThan(NSWindow *window)
 }
 
 // About, from the application menu, names the application, its version, what it does, its
-// copyright and licence, and no author that it does not have.
+// copyright and licence, and no author that it does not have nor an empty build number.
 TEST(About, ShowsNameVersionDescriptionCopyrightAndLicence)
 {
     const UpToDateMac mac;
@@ -697,7 +697,7 @@ TEST(About, ShowsNameVersionDescriptionCopyrightAndLicence)
                         application.note(all.find(wanted) != std::string::npos
                                              ? "shows " + wanted
                                              : "lacks " + wanted + " in " + all);
-                    for (const std::string unwanted : {"Unknown", "Author"})
+                    for (const std::string unwanted : {"Unknown", "Author", "()"})
                         if (all.find(unwanted) != std::string::npos)
                             application.note("shows " + unwanted + " in " + all);
                     appkit_test::endRun();
