@@ -351,46 +351,85 @@ INSTANTIATE_TEST_SUITE_P(
                     RecheckKey{"CommandR", 'r', NSEventModifierFlagCommand}),
     [](const testing::TestParamInfo<RecheckKey> &row) { return std::string(row.param.name); });
 
-struct MenuKey {
+// Chooses an item of one of the main menu's menus, as a click on it does.
+void chooseMenuItem(NSString *menuTitle, NSString *itemTitle)
+{
+    NSMenu *menu = [[[NSApp mainMenu] itemWithTitle:menuTitle] submenu];
+    [menu performActionForItemAtIndex:[menu indexOfItemWithTitle:itemTitle]];
+}
+
+struct MenuUse {
     const char *name;
-    NSString *key;
-    NSEventModifierFlags modifiers;
-    std::function<std::string(RunningApplication &)> outcome;
+    std::function<void(RunningApplication &)> use;
+    std::function<bool(RunningApplication &)> done;
 };
 
-class MenuKeys : public testing::TestWithParam<MenuKey> {};
+class MenuItems : public testing::TestWithParam<MenuUse> {};
 
-// The Window and application menus' keys do what a Mac does with them. Close is among the ways
-// the application ends (application_test.mm).
-TEST_P(MenuKeys, DoWhatTheirItemsSay)
+// The Window and application menus' items do what a Mac does with them, by their keys or
+// chosen. Close and Quit are among the ways the application ends (application_test.mm).
+TEST_P(MenuItems, DoWhatTheySay)
 {
-    const MenuKey &menuKey = GetParam();
+    const MenuUse &menuUse = GetParam();
     const UpToDateMac mac;
 
     const Ending ending =
         appkit_test::runApplication(mac.launch(), [&](RunningApplication &application) {
-            appkit_test::pressKey(application.window, menuKey.key, menuKey.modifiers);
-            application.note(menuKey.outcome(application));
-            appkit_test::endRun();
+            menuUse.use(application);
+            // GNUstep does some of it once the window server answers, after the scenario.
+            appkit_test::runWhen([=]() mutable { return menuUse.done(application); },
+                                 [=]() mutable {
+                                     application.note(menuUse.done(application) ? "done"
+                                                                                : "not done");
+                                     appkit_test::endRun();
+                                 });
         });
 
     EXPECT_EQ(ending.status, appkit_test::endedByScenario);
     EXPECT_EQ(ending.log, concatenated(launchedBeforeShown, {"done"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, MenuKeys,
-                         testing::Values(MenuKey{"Minimize", @"m", NSEventModifierFlagCommand,
-                                                 [](RunningApplication &application) {
-                                                     return [application.window isMiniaturized]
-                                                                ? "done"
-                                                                : "not minimized";
-                                                 }},
-                                         MenuKey{"Hide", @"h", NSEventModifierFlagCommand,
-                                                 [](RunningApplication &) {
-                                                     return [NSApp isHidden] ? "done"
-                                                                             : "not hidden";
-                                                 }}),
-                         [](const testing::TestParamInfo<MenuKey> &row) {
+std::vector<MenuUse> menuUses()
+{
+    std::vector<MenuUse> uses = {
+        {"MinimizeKey",
+         [](RunningApplication &application) {
+             appkit_test::pressKey(application.window, @"m", NSEventModifierFlagCommand);
+         },
+         [](RunningApplication &application) {
+             return [application.window isMiniaturized] == YES;
+         }},
+        {"HideKey",
+         [](RunningApplication &application) {
+             appkit_test::pressKey(application.window, @"h", NSEventModifierFlagCommand);
+         },
+         [](RunningApplication &) {
+             return [NSApp isHidden] == YES;
+         }},
+        {"ShowAllAfterHide",
+         [](RunningApplication &) {
+             [NSApp hide:nil];
+             chooseMenuItem(@SIERRA_APPLICATION_NAME, @"Show All");
+         },
+         [](RunningApplication &) {
+             return [NSApp isHidden] == NO;
+         }},
+    };
+#ifndef GNUSTEP
+    // The window opens at its narrowest; zoomed, it takes the screen's width. Zoom presses the
+    // window's zoom button, and GNUstep's windows here have none: there it leaves the window as
+    // it is.
+    uses.push_back({"Zoom", [](RunningApplication &) { chooseMenuItem(@"Window", @"Zoom"); },
+                    [](RunningApplication &application) {
+                        return NSWidth([[application.window contentView] frame]) >
+                               [application.window contentMinSize].width;
+                    }});
+#endif
+    return uses;
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, MenuItems, testing::ValuesIn(menuUses()),
+                         [](const testing::TestParamInfo<MenuUse> &row) {
                              return std::string(row.param.name);
                          });
 
