@@ -9,6 +9,7 @@
 #include "machine.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace appkit_test {
