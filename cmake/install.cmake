@@ -12,6 +12,10 @@ set(SIERRA_APPLICATION_ID "io.github.sierrareadiness.SierraReadiness")
 set(SIERRA_DISPLAY_NAME "macOS Sierra Readiness")
 # The name in the macOS menu bar, which Apple keeps to fifteen characters.
 set(SIERRA_BUNDLE_NAME "Sierra Ready")
+# The AppKit window's menus and About say the name the menu bar shows.
+if(TARGET sierra_window_appkit)
+    target_compile_definitions(sierra_window_appkit PRIVATE SIERRA_APPLICATION_NAME="${SIERRA_BUNDLE_NAME}")
+endif()
 set(SIERRA_RELEASE_DATE "2026-12-22")
 get_target_property(SIERRA_EXECUTABLE_NAME sierra-readiness OUTPUT_NAME)
 if(NOT SIERRA_EXECUTABLE_NAME)

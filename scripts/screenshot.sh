@@ -6,6 +6,8 @@
 #   scripts/screenshot.sh
 #
 # The application is taken from $BUILD_DIR (default: build-release), and built there when missing.
+# An AppKit build (BUILD_DIR=build-appkit) is captured into docs/screenshots/appkit-VERDICT.png,
+# with GNUstep's services of its own (tests/app/appkit/gnustep_session.py).
 # Needs xvfb, xdotool, imagemagick and what scripts/run-with-machine.sh needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +18,9 @@ output_dir=docs/screenshots
 title="macOS Sierra Readiness"
 # Each picture's name and the sample Mac that shows its verdict.
 verdicts=(up-to-date:up-to-date ready:ready not-ready:old-agent unsupported:old-os)
+toolkit=$(sed -n 's/^SIERRA_TOOLKIT:STRING=//p' "$build_dir/CMakeCache.txt" 2>/dev/null || true)
+prefix=
+[[ "$toolkit" == AppKit ]] && prefix=appkit-
 
 if [ ! -x "$binary" ]; then
     cmake --preset release -B "$build_dir"
@@ -24,6 +29,10 @@ fi
 
 # The capture runs again on an X server of its own, which scripts/with-xvfb.sh starts and ends.
 if [[ -z "${SIERRA_SCREENSHOT_ON_XVFB:-}" ]]; then
+    if [[ "$toolkit" == AppKit ]]; then
+        SIERRA_SCREENSHOT_ON_XVFB=1 exec /usr/bin/python3 tests/app/appkit/gnustep_session.py \
+            "$PWD/scripts/screenshot.sh"
+    fi
     SIERRA_SCREENSHOT_ON_XVFB=1 exec scripts/with-xvfb.sh "$PWD/scripts/screenshot.sh"
 fi
 
@@ -60,5 +69,5 @@ capture() { # EXAMPLE OUTPUT
 
 mkdir -p "$output_dir"
 for verdict in "${verdicts[@]}"; do
-    capture "${verdict#*:}" "$output_dir/${verdict%%:*}.png"
+    capture "${verdict#*:}" "$output_dir/$prefix${verdict%%:*}.png"
 done

@@ -3,17 +3,23 @@
 #include "appkitwindow.h"
 
 #include "appdelegate.h"
+#include "appkitaccessibility.h"
+#include "appkitcompat.h"
 #include "appkitobjects.h"
 #include "appkitstatusfield.h"
 #include "appkitstrings.h"
+#include "verdicticon.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
 namespace {
 
+// The name the bundle gives the menu bar, so that the menus and About say the one name.
+NSString *const applicationName = @SIERRA_APPLICATION_NAME;
 NSString *const windowTitle = @"macOS Sierra Readiness";
 
 struct FieldDescription {
@@ -33,9 +39,10 @@ const FieldDescription fieldDescriptions[] = {
      @"does not change it"},
 };
 constexpr std::size_t fieldCount = std::size(fieldDescriptions);
+constexpr std::size_t verdictRow = fieldCount - 1;
 
 // The fields are wide enough for the checker's longest message in the font the system gives;
-// a longer text ends in an ellipsis.
+// a longer text ends in an ellipsis, and a wider window gives them the room.
 NSString *const widestMessage = @"Unreadable VirusScan Receipt";
 
 constexpr CGFloat margin = 20;
@@ -43,6 +50,7 @@ constexpr CGFloat spacing = 8;
 constexpr CGFloat spaceAboveButton = 16;
 constexpr CGFloat fieldTextPadding = 16;
 constexpr CGFloat minimumButtonWidth = 100;
+constexpr CGFloat iconSide = 16;
 
 std::shared_ptr<platform::StatusField> fieldOf(const AppDelegate &delegate, std::size_t row)
 {
@@ -61,35 +69,104 @@ NSString *results(const AppDelegate &delegate)
     return text;
 }
 
+// Return, and Enter on the keypad, with nothing but the keypad's own flag held.
+bool pressesDefaultButton(NSEvent *event)
+{
+    const unichar enter = NSEnterCharacter;
+    NSString *key = [event charactersIgnoringModifiers];
+    const bool returnOrEnter =
+        [key isEqualToString:@"\r"] || [key isEqualToString:[NSString stringWithCharacters:&enter
+                                                                                    length:1]];
+    const NSEventModifierFlags held = [event modifierFlags] &
+                                      NSEventModifierFlagDeviceIndependentFlagsMask &
+                                      ~NSEventModifierFlagNumericPad;
+    return returnOrEnter && held == 0;
+}
+
 } // namespace
 
-// The checker's window. AppKit presses the default button for the keypad's Enter as for Return;
-// GNUstep only for Return, so the window hands an Enter that no control took on as a Return.
+// The checker's window. Return and Enter press Recheck whatever has the focus: AppKit gives a
+// Return in a text field to the field first, and GNUstep presses the default button only for
+// Return, not for the keypad's Enter. Tab and Shift-Tab move on from a field: while a field has
+// the focus, the window's field editor holds it for the field, and GNUstep would otherwise
+// look for the key view after the editor, which is in no loop, and go back to the first.
 @interface SierraCheckerWindow : NSWindow
 @end
 
 @implementation SierraCheckerWindow
 
-- (void)keyDown:(NSEvent *)event
+// The view that has the focus: for the window's field editor, the field it edits; nil when no
+// view has it.
+- (NSView *)focusedView
 {
-    const unichar enter = NSEnterCharacter;
-    if (![[event charactersIgnoringModifiers] isEqualToString:[NSString stringWithCharacters:&enter
-                                                                                      length:1]]) {
-        [super keyDown:event];
+    const id focused = [self firstResponder];
+    const bool editor = [focused isKindOfClass:[NSText class]] && [focused isFieldEditor];
+    const id view = editor ? [focused delegate] : focused;
+    return [view isKindOfClass:[NSView class]] ? view : nil;
+}
+
+- (void)selectNextKeyView:(id)sender
+{
+    NSView *focused = [self focusedView];
+    if (focused == nil) {
+        [super selectNextKeyView:sender];
         return;
     }
-    NSEvent *asReturn = [NSEvent keyEventWithType:[event type]
-                                         location:[event locationInWindow]
-                                    modifierFlags:[event modifierFlags]
-                                        timestamp:[event timestamp]
-                                     windowNumber:[event windowNumber]
-                                          context:nil
-                                       characters:@"\r"
-                      charactersIgnoringModifiers:@"\r"
-                                        isARepeat:[event isARepeat]
-                                          keyCode:[event keyCode]];
-    if (![self performKeyEquivalent:asReturn])
-        [super keyDown:event];
+    [self selectKeyViewFollowingView:focused];
+}
+
+- (void)selectPreviousKeyView:(id)sender
+{
+    NSView *focused = [self focusedView];
+    if (focused == nil) {
+        [super selectPreviousKeyView:sender];
+        return;
+    }
+    [self selectKeyViewPrecedingView:focused];
+}
+
+- (void)sendEvent:(NSEvent *)event
+{
+    NSButtonCell *defaultButton = [self defaultButtonCell];
+    if ([event type] != NSEventTypeKeyDown || defaultButton == nil ||
+        !pressesDefaultButton(event)) {
+        [super sendEvent:event];
+        return;
+    }
+    [static_cast<NSButton *>([defaultButton controlView]) performClick:self];
+}
+
+@end
+
+// The verdict's field, with its icon beside it: the icon follows whatever text the field shows.
+@interface SierraVerdictField : SierraStatusTextField {
+    NSImageView *icon_;
+}
+- (void)setIconView:(NSImageView *)icon;
+- (void)showIcon;
+@end
+
+@implementation SierraVerdictField
+
+- (void)setIconView:(NSImageView *)icon
+{
+    icon_ = icon;
+    [self showIcon];
+}
+
+- (void)setStringValue:(NSString *)text
+{
+    [super setStringValue:text];
+    [self showIcon];
+}
+
+- (void)showIcon
+{
+    const std::optional<VerdictIcon> icon = verdictIconFor([self stringValue]);
+    [icon_ setHidden:icon ? NO : YES];
+    [icon_ setImage:icon ? icon->image : nil];
+    platform::describeForAssistiveTechnology(icon_, icon ? icon->name : nil,
+                                             icon ? icon->description : nil);
 }
 
 @end
@@ -124,43 +201,41 @@ NSString *results(const AppDelegate &delegate)
 {
     (void)sender;
     NSPasteboard *pasteboard = [NSPasteboard generalPasteboard];
-    [pasteboard declareTypes:[NSArray arrayWithObject:NSStringPboardType] owner:nil];
-    [pasteboard setString:results(*delegate_) forType:NSStringPboardType];
+    [pasteboard declareTypes:[NSArray arrayWithObject:NSPasteboardTypeString] owner:nil];
+    [pasteboard setString:results(*delegate_) forType:NSPasteboardTypeString];
 }
 
+// The options are given by the names both panels know them by: AppKit's constants for them
+// arrived in 10.13, after the oldest Mac the checker runs on. Each panel leaves alone the keys it
+// does not know.
 - (void)showAbout:(id)sender
 {
     (void)sender;
     NSString *licence = @"Free software under the MIT licence.";
+    NSMutableDictionary *options = [NSMutableDictionary dictionary];
+    [options setObject:applicationName forKey:@"ApplicationName"];
+    [options setObject:@SIERRA_VERSION forKey:@"ApplicationVersion"];
+    [options setObject:@SIERRA_COPYRIGHT forKey:@"Copyright"];
+    // AppKit shows the description and the licence from Credits.
     NSString *credits = [NSString stringWithFormat:@"%@\n\n%@", @SIERRA_DESCRIPTION, licence];
-    // AppKit shows the description from Credits, GNUstep from ApplicationDescription and its
-    // licence from CopyrightDescription; each leaves alone the keys it does not know.
-    NSDictionary *options = [NSDictionary
-        dictionaryWithObjectsAndKeys:windowTitle, @"ApplicationName", @SIERRA_VERSION,
-                                     @"ApplicationVersion", @SIERRA_COPYRIGHT, @"Copyright",
-                                     licence, @"CopyrightDescription",
-                                     [[[NSAttributedString alloc] initWithString:credits]
-                                         autorelease],
-                                     @"Credits", @SIERRA_DESCRIPTION, @"ApplicationDescription",
-                                     nil];
+    [options setObject:[[[NSAttributedString alloc] initWithString:credits] autorelease]
+                forKey:@"Credits"];
+#ifndef GNUSTEP
+    // Beside the version AppKit shows the bundle's build number, which is the same; GNUstep would
+    // show an empty one as "()".
+    [options setObject:@"" forKey:@"Version"];
+#endif
+    // GNUstep shows the description from ApplicationDescription, the licence from
+    // CopyrightDescription, and an "Unknown" author unless it is given an empty list.
+    [options setObject:@SIERRA_DESCRIPTION forKey:@"ApplicationDescription"];
+    [options setObject:licence forKey:@"CopyrightDescription"];
+    [options setObject:[NSArray array] forKey:@"Authors"];
     [NSApp orderFrontStandardAboutPanelWithOptions:options];
 }
 
 @end
 
 namespace {
-
-// AppKit on a Mac reads these from 10.10 on; GNUstep has no accessibility bus and no setters.
-void describeForAssistiveTechnology(NSView *view, NSString *name, NSString *description)
-{
-    const std::pair<NSString *, NSString *> properties[] = {
-        {@"setAccessibilityLabel:", name}, {@"setAccessibilityHelp:", description}};
-    for (const auto &[setterName, value] : properties) {
-        const SEL setter = NSSelectorFromString(setterName);
-        if ([view respondsToSelector:setter])
-            [view performSelector:setter withObject:value];
-    }
-}
 
 NSTextField *captionLabel(NSString *caption)
 {
@@ -171,21 +246,34 @@ NSTextField *captionLabel(NSString *caption)
     [label setBezeled:NO];
     [label setBordered:NO];
     [label setDrawsBackground:NO];
-    [label setAlignment:NSRightTextAlignment];
+    [label setAlignment:NSTextAlignmentRight];
     [label sizeToFit];
     return label;
 }
 
-NSTextField *statusTextField(const FieldDescription &description)
+// Named and described for assistive technology, the field as well as its cell, which is what
+// AppKit's accessibility reaches for a text field.
+NSTextField *statusTextField(Class fieldClass, const FieldDescription &description)
 {
-    NSTextField *field = [[[NSTextField alloc] initWithFrame:NSZeroRect] autorelease];
+    NSTextField *field = [[[fieldClass alloc] initWithFrame:NSZeroRect] autorelease];
     [field setEditable:NO];
     [field setSelectable:YES];
     [field setBezeled:YES];
     [[field cell] setLineBreakMode:NSLineBreakByTruncatingTail];
-    describeForAssistiveTechnology(field, description.accessibleName,
-                                   description.accessibleDescription);
+    const id elements[] = {field, [field cell]};
+    for (const id element : elements)
+        platform::describeForAssistiveTechnology(element, description.accessibleName,
+                                                 description.accessibleDescription);
     return field;
+}
+
+NSImageView *verdictIconView()
+{
+    NSImageView *icon = [[[NSImageView alloc] initWithFrame:NSZeroRect] autorelease];
+    [icon setImageScaling:NSImageScaleProportionallyDown];
+    [icon setEditable:NO];
+    [icon setHidden:YES];
+    return icon;
 }
 
 CGFloat fieldWidth(NSTextField *field)
@@ -199,15 +287,16 @@ NSButton *recheckButton(id target)
 {
     NSButton *button = [[[NSButton alloc] initWithFrame:NSZeroRect] autorelease];
     [button setTitle:@"Recheck"];
-    [button setBezelStyle:NSRoundedBezelStyle];
+    [button setBezelStyle:NSBezelStyleRounded];
     [button setToolTip:@"Read the agent and VirusScan versions again"];
     // Return presses it, as the default button of the window.
     [button setKeyEquivalent:@"\r"];
     [button setTarget:target];
     [button setAction:@selector(recheck_pressed:)];
-    describeForAssistiveTechnology(button, @"Recheck",
-                                   @"Reads the agent and VirusScan versions again; the readiness "
-                                   @"verdict stays as judged at launch");
+    platform::describeForAssistiveTechnology(
+        button, @"Recheck",
+        @"Reads the agent and VirusScan versions again; the readiness verdict stays as judged at "
+        @"launch");
     [button sizeToFit];
     return button;
 }
@@ -215,58 +304,111 @@ NSButton *recheckButton(id target)
 struct WindowContents {
     NSTextField *captions[fieldCount];
     NSTextField *fields[fieldCount];
+    NSImageView *verdictIcon;
     NSButton *button;
 };
 
-// Captions right-aligned in one column, fields beside them, the button below at the right.
-NSWindow *laidOutWindow(const WindowContents &contents)
-{
+struct Layout {
     CGFloat captionWidth = 0;
     CGFloat rowHeight = 0;
-    for (std::size_t row = 0; row < fieldCount; ++row) {
-        captionWidth = std::max(captionWidth, NSWidth([contents.captions[row] frame]));
-        rowHeight = std::max({rowHeight, NSHeight([contents.captions[row] frame]),
-                              [[contents.fields[row] cell] cellSize].height});
-    }
-    const CGFloat fieldsWidth = fieldWidth(contents.fields[0]);
-    const NSSize buttonSize =
-        NSMakeSize(std::max(minimumButtonWidth, NSWidth([contents.button frame])),
-                   NSHeight([contents.button frame]));
-    const CGFloat width = margin + captionWidth + spacing + fieldsWidth + margin;
-    const auto rows = static_cast<CGFloat>(fieldCount);
-    const CGFloat rowsHeight = rows * rowHeight + (rows - 1) * spacing;
-    const CGFloat height = margin + rowsHeight + spaceAboveButton + buttonSize.height + margin;
+    CGFloat fieldsWidth = 0;
+    NSSize buttonSize{};
+    NSSize content{};
+};
 
-    NSWindow *window = [[[SierraCheckerWindow alloc]
-        initWithContentRect:NSMakeRect(0, 0, width, height)
-                  styleMask:NSTitledWindowMask | NSClosableWindowMask | NSMiniaturizableWindowMask
-                    backing:NSBackingStoreBuffered
-                      defer:NO] autorelease];
-    NSView *view = [window contentView];
-    CGFloat y = height - margin;
+// Captions right-aligned in one column, fields beside them, the verdict's icon after its field
+// (the column kept for every row, so that the fields line up), the button below at the right.
+Layout layoutOf(const WindowContents &contents)
+{
+    Layout layout;
     for (std::size_t row = 0; row < fieldCount; ++row) {
-        y -= rowHeight;
-        [contents.captions[row] setFrame:NSMakeRect(margin, y, captionWidth, rowHeight)];
-        [contents.fields[row]
-            setFrame:NSMakeRect(margin + captionWidth + spacing, y, fieldsWidth, rowHeight)];
-        [view addSubview:contents.captions[row]];
-        [view addSubview:contents.fields[row]];
+        layout.captionWidth =
+            std::max(layout.captionWidth, NSWidth([contents.captions[row] frame]));
+        layout.rowHeight = std::max({layout.rowHeight, NSHeight([contents.captions[row] frame]),
+                                     [[contents.fields[row] cell] cellSize].height});
+        layout.fieldsWidth = std::max(layout.fieldsWidth, fieldWidth(contents.fields[row]));
+    }
+    layout.buttonSize = NSMakeSize(std::max(minimumButtonWidth, NSWidth([contents.button frame])),
+                                   NSHeight([contents.button frame]));
+    const auto rows = static_cast<CGFloat>(fieldCount);
+    const CGFloat rowsHeight = rows * layout.rowHeight + (rows - 1) * spacing;
+    layout.content = NSMakeSize(
+        margin + layout.captionWidth + spacing + layout.fieldsWidth + spacing + iconSide + margin,
+        margin + rowsHeight + spaceAboveButton + layout.buttonSize.height + margin);
+    return layout;
+}
+
+// As the window grows wider, the fields take the room; the rows stay at the top, the captions
+// at the left, the icon after its field and the button at the bottom right.
+void placeContents(NSView *view, const WindowContents &contents, const Layout &layout)
+{
+    const CGFloat fieldsX = margin + layout.captionWidth + spacing;
+    CGFloat y = layout.content.height - margin;
+    for (std::size_t row = 0; row < fieldCount; ++row) {
+        y -= layout.rowHeight;
+        NSTextField *caption = contents.captions[row];
+        NSTextField *field = contents.fields[row];
+        [caption setFrame:NSMakeRect(margin, y, layout.captionWidth, layout.rowHeight)];
+        [caption setAutoresizingMask:NSViewMaxXMargin | NSViewMinYMargin];
+        [field setFrame:NSMakeRect(fieldsX, y, layout.fieldsWidth, layout.rowHeight)];
+        [field setAutoresizingMask:NSViewWidthSizable | NSViewMinYMargin];
+        [view addSubview:caption];
+        [view addSubview:field];
+        if (row == verdictRow) {
+            const CGFloat iconX = fieldsX + layout.fieldsWidth + spacing;
+            [contents.verdictIcon setFrame:NSMakeRect(iconX, y + (layout.rowHeight - iconSide) / 2,
+                                                      iconSide, iconSide)];
+            [contents.verdictIcon setAutoresizingMask:NSViewMinXMargin | NSViewMinYMargin];
+            [view addSubview:contents.verdictIcon];
+        }
         y -= spacing;
     }
-    [contents.button setFrame:NSMakeRect(width - margin - buttonSize.width, margin,
-                                         buttonSize.width, buttonSize.height)];
+    [contents.button
+        setFrame:NSMakeRect(layout.content.width - margin - layout.buttonSize.width, margin,
+                            layout.buttonSize.width, layout.buttonSize.height)];
+    [contents.button setAutoresizingMask:NSViewMinXMargin | NSViewMaxYMargin];
     [view addSubview:contents.button];
+}
+
+NSWindow *laidOutWindow(const WindowContents &contents)
+{
+    const Layout layout = layoutOf(contents);
+    const NSRect frame = NSMakeRect(0, 0, layout.content.width, layout.content.height);
+    NSWindow *window = [[[SierraCheckerWindow alloc]
+        initWithContentRect:frame
+                  styleMask:NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
+                            NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable
+                    backing:NSBackingStoreBuffered
+                      defer:NO] autorelease];
+    // Wider, never narrower than the longest message needs; the rows never need more height.
+    [window setContentMinSize:layout.content];
+    [window setContentMaxSize:NSMakeSize(static_cast<CGFloat>(FLT_MAX), layout.content.height)];
+    placeContents([window contentView], contents, layout);
     return window;
 }
 
-// Tab goes through the fields and the button; focus starts on the button.
+// Tab goes through the three fields and, where the system lets buttons take the focus, the
+// button: GNUstep always does, a Mac only with Full Keyboard Access turned on. The focus
+// starts on the button where it can take it, and on the first field otherwise.
 void linkKeyViews(NSWindow *window, const WindowContents &contents)
 {
     for (std::size_t row = 0; row + 1 < fieldCount; ++row)
         [contents.fields[row] setNextKeyView:contents.fields[row + 1]];
     [contents.fields[fieldCount - 1] setNextKeyView:contents.button];
     [contents.button setNextKeyView:contents.fields[0]];
-    [window setInitialFirstResponder:contents.button];
+    NSView *first = [contents.button canBecomeKeyView] ? static_cast<NSView *>(contents.button)
+                                                       : contents.fields[0];
+    [window setInitialFirstResponder:first];
+    [window setDefaultButtonCell:[contents.button cell]];
+}
+
+void linkCaptionsToFields(const WindowContents &contents)
+{
+    for (std::size_t row = 0; row < fieldCount; ++row) {
+        const id elements[] = {contents.fields[row], [contents.fields[row] cell]};
+        for (const id element : elements)
+            platform::linkTitleElement(element, contents.captions[row]);
+    }
 }
 
 NSWindow *checkerWindow(const WindowContents &contents)
@@ -276,15 +418,19 @@ NSWindow *checkerWindow(const WindowContents &contents)
     [window setReleasedWhenClosed:NO];
     [window setTitle:windowTitle];
     linkKeyViews(window, contents);
+    linkCaptionsToFields(contents);
     [window center];
     return window;
 }
 
-NSMenuItem *menuItem(NSString *title, SEL action, NSString *key, id target)
+// A key equivalent in upper case asks for Shift; extra modifiers come besides Command.
+NSMenuItem *menuItem(NSString *title, SEL action, NSString *key, id target,
+                     NSEventModifierFlags modifiers = NSEventModifierFlagCommand)
 {
     NSMenuItem *item = [[[NSMenuItem alloc] initWithTitle:title action:action
                                             keyEquivalent:key] autorelease];
     [item setTarget:target];
+    [item setKeyEquivalentModifierMask:modifiers];
     return item;
 }
 
@@ -295,9 +441,10 @@ NSMenuItem *separatorItem()
     return separator;
 }
 
-NSMenuItem *submenuItem(NSMenu *menu, NSString *title)
+NSMenuItem *submenuItem(NSMenu *menu)
 {
-    NSMenuItem *item = [[[NSMenuItem alloc] initWithTitle:title action:NULL
+    NSMenuItem *item = [[[NSMenuItem alloc] initWithTitle:[menu title]
+                                                   action:NULL
                                             keyEquivalent:@""] autorelease];
     [item setSubmenu:menu];
     return item;
@@ -311,24 +458,51 @@ NSMenu *menuWithItems(NSString *title, std::initializer_list<NSMenuItem *> items
     return menu;
 }
 
-// The application menu, File with Recheck on the platform's refresh key, and Edit, whose Copy
-// and Select All go to the focused field. A key equivalent in upper case asks for Shift.
-NSMenu *mainMenu(id actions)
+NSString *withApplicationName(NSString *verb)
 {
-    NSMenu *application = menuWithItems(windowTitle, {
-        menuItem(@"About macOS Sierra Readiness", @selector(showAbout:), @"", actions),
-            separatorItem(),
-            menuItem(@"Quit macOS Sierra Readiness", @selector(terminate:), @"q", nil)
+    return [NSString stringWithFormat:@"%@ %@", verb, applicationName];
+}
+
+// The application menu as a Mac lays it out. The items without a target go to the first
+// responder that takes them: the application for Hide, Show All and Quit.
+NSMenu *applicationMenu(id actions, NSMenu *services)
+{
+    return menuWithItems(applicationName, {
+        menuItem(withApplicationName(@"About"), @selector(showAbout:), @"", actions, 0),
+            separatorItem(), submenuItem(services), separatorItem(),
+            menuItem(withApplicationName(@"Hide"), @selector(hide:), @"h", nil),
+            menuItem(@"Hide Others", @selector(hideOtherApplications:), @"h", nil,
+                     NSEventModifierFlagCommand | NSEventModifierFlagOption),
+            menuItem(@"Show All", @selector(unhideAllApplications:), @"", nil, 0), separatorItem(),
+            menuItem(withApplicationName(@"Quit"), @selector(terminate:), @"q", nil)
     });
-    NSMenu *file = menuWithItems(
-        @"File", { menuItem(@"Recheck", @selector(recheck_pressed:), @"r", actions) });
+}
+
+// File with Recheck on the platform's refresh key; Edit, whose Copy and Select All go to the
+// focused field; Window, whose items go to the key window.
+NSMenu *mainMenu(id actions, NSMenu *services, NSMenu *windows)
+{
+    NSMenu *file = menuWithItems(@"File", {
+        menuItem(@"Recheck", @selector(recheck_pressed:), @"r", actions), separatorItem(),
+            menuItem(@"Close", @selector(performClose:), @"w", nil)
+    });
     NSMenu *edit = menuWithItems(@"Edit", {
         menuItem(@"Copy", @selector(copy:), @"c", nil),
             menuItem(@"Select All", @selector(selectAll:), @"a", nil), separatorItem(),
             menuItem(@"Copy Results", @selector(copyResults:), @"C", actions)
     });
-    return menuWithItems(windowTitle, {submenuItem(application, windowTitle),
-                                       submenuItem(file, @"File"), submenuItem(edit, @"Edit")});
+    return menuWithItems(applicationName,
+                         {submenuItem(applicationMenu(actions, services)), submenuItem(file),
+                          submenuItem(edit), submenuItem(windows)});
+}
+
+NSMenu *windowMenu()
+{
+    return menuWithItems(@"Window", {
+        menuItem(@"Minimize", @selector(performMiniaturize:), @"m", nil),
+            menuItem(@"Zoom", @selector(performZoom:), @"", nil, 0), separatorItem(),
+            menuItem(@"Bring All to Front", @selector(arrangeInFront:), @"", nil, 0)
+    });
 }
 
 WindowContents windowContents(id actions)
@@ -336,8 +510,14 @@ WindowContents windowContents(id actions)
     WindowContents contents{};
     for (std::size_t row = 0; row < fieldCount; ++row) {
         contents.captions[row] = captionLabel(fieldDescriptions[row].caption);
-        contents.fields[row] = statusTextField(fieldDescriptions[row]);
+        const Class fieldClass =
+            row == verdictRow ? [SierraVerdictField class] : [SierraStatusTextField class];
+        contents.fields[row] = statusTextField(fieldClass, fieldDescriptions[row]);
     }
+    NSTextField *verdict = contents.fields[verdictRow];
+    [verdict setFont:[NSFont boldSystemFontOfSize:[NSFont systemFontSize]]];
+    contents.verdictIcon = verdictIconView();
+    [static_cast<SierraVerdictField *>(verdict) setIconView:contents.verdictIcon];
     contents.button = recheckButton(actions);
     return contents;
 }
@@ -362,9 +542,13 @@ platform::LoadedWindow loadMainWindow(platform::FileManager files)
     NSWindow *window = checkerWindow(contents);
     connectDelegate(*delegate, window, contents);
 
+    NSMenu *services = [[[NSMenu alloc] initWithTitle:@"Services"] autorelease];
+    NSMenu *windows = windowMenu();
     platform::LoadedWindow loaded;
     loaded.window = platform::Retained<NSWindow>(window);
-    loaded.mainMenu = platform::Retained<NSMenu>(mainMenu(actions));
+    loaded.mainMenu = platform::Retained<NSMenu>(mainMenu(actions, services, windows));
+    loaded.servicesMenu = platform::Retained<NSMenu>(services);
+    loaded.windowsMenu = platform::Retained<NSMenu>(windows);
     loaded.actionTarget = platform::Retained<NSObject>(actions);
     loaded.delegate = std::move(delegate);
     return loaded;

@@ -7,6 +7,11 @@
 #include <string>
 #include <string_view>
 
+// The text field that shows a status: it shows a text too long for it whole on hovering, and
+// looks again whenever its width changes, as the window is resized.
+@interface SierraStatusTextField : NSTextField
+@end
+
 namespace platform {
 
 // A status field shown by a read-only, selectable text field. An NSString cannot hold bytes
@@ -17,6 +22,7 @@ public:
     explicit AppKitStatusField(NSTextField *textField);
 
     std::string stringValue() const override;
+    // A text that differs from the one shown is announced to assistive technology.
     void setStringValue(std::string_view text) override;
 
     NSTextField *textField() const { return textField_.get(); }

@@ -1,10 +1,9 @@
 #include "appkitstatusfield.h"
 
+#include "appkitaccessibility.h"
 #include "appkitstrings.h"
 
 #include <cstddef>
-
-namespace platform {
 
 namespace {
 
@@ -13,7 +12,33 @@ namespace {
 // line, so the display ends here, while the field keeps the whole text.
 constexpr std::size_t displayedCharacterLimit = 100000;
 
+// A text wider than the field ends in an ellipsis; hovering shows it whole.
+void showWholeTextOnHoverWhenCut(NSTextField *field)
+{
+    const bool cut = [[field cell] cellSize].width > NSWidth([field bounds]);
+    [field setToolTip:cut ? [field stringValue] : nil];
+}
+
 } // namespace
+
+// GNUstep resizes a view with its window through setFrame:, AppKit through setFrameSize:.
+@implementation SierraStatusTextField
+
+- (void)setFrame:(NSRect)frame
+{
+    [super setFrame:frame];
+    showWholeTextOnHoverWhenCut(self);
+}
+
+- (void)setFrameSize:(NSSize)size
+{
+    [super setFrameSize:size];
+    showWholeTextOnHoverWhenCut(self);
+}
+
+@end
+
+namespace platform {
 
 AppKitStatusField::AppKitStatusField(NSTextField *textField)
     : textField_(textField)
@@ -32,13 +57,13 @@ std::string AppKitStatusField::stringValue() const
 
 void AppKitStatusField::setStringValue(std::string_view text)
 {
+    const bool changed = text != text_;
     text_ = text;
     NSTextField *field = textField_.get();
-    NSString *shown = displayableString(text, displayedCharacterLimit);
-    [field setStringValue:shown];
-    // A text wider than the field ends in an ellipsis; hovering shows it whole.
-    const bool cut = [[field cell] cellSize].width > NSWidth([field bounds]);
-    [field setToolTip:cut ? shown : nil];
+    [field setStringValue:displayableString(text, displayedCharacterLimit)];
+    showWholeTextOnHoverWhenCut(field);
+    if (changed)
+        announceValueChange(field);
 }
 
 } // namespace platform

@@ -10,13 +10,16 @@
 namespace platform {
 
 // The main window description, loaded: the one delegate, whose properties the loader has
-// already connected to the window's objects, the window, the main menu, and the object that
-// takes the actions of the window's controls and of the menu, which AppKit does not own.
+// already connected to the window's objects, the window, the main menu with the Services and
+// Window menus in it, which the application fills, and the object that takes the actions of
+// the window's controls and of the menu, which AppKit does not own.
 // The delegate goes last when this ends, so that nothing can reach a delegate that has gone.
 struct LoadedWindow {
     std::unique_ptr<ApplicationDelegate> delegate;
     Retained<NSWindow> window;
     Retained<NSMenu> mainMenu;
+    Retained<NSMenu> servicesMenu;
+    Retained<NSMenu> windowsMenu;
     Retained<NSObject> actionTarget;
 };
 

@@ -82,6 +82,18 @@ void passArgumentsToToolkit(int argc, char *argv[])
 #endif
 }
 
+// Started outside its bundle, as from a terminal or a build folder, a process on a Mac gets no
+// menu bar and no Dock icon unless it asks to be an ordinary application; in the bundle it is
+// one already. GNUstep has no activation policies: every application there is ordinary.
+void becomeOrdinaryApplication(NSApplication *application)
+{
+#ifdef GNUSTEP
+    (void)application;
+#else
+    [application setActivationPolicy:NSApplicationActivationPolicyRegular];
+#endif
+}
+
 // Without a display GNUstep's X backend ends the process with an uncaught exception; a Mac
 // always has its window server.
 bool hasGraphicalDisplay()
@@ -105,6 +117,7 @@ int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
     NSAutoreleasePool *pool = [[NSAutoreleasePool alloc] init];
     passArgumentsToToolkit(argc, argv);
     NSApplication *application = [NSApplication sharedApplication];
+    becomeOrdinaryApplication(application);
     const Application sender;
     {
         const LoadedWindow loaded = loadWindow();
@@ -113,6 +126,8 @@ int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
                                                          sender:&sender
                                                          window:loaded.window.get()];
         [application setMainMenu:loaded.mainMenu.get()];
+        [application setServicesMenu:loaded.servicesMenu.get()];
+        [application setWindowsMenu:loaded.windowsMenu.get()];
         [application setDelegate:forwarder];
         [application run];
         [application setDelegate:nil];

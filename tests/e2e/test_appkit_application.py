@@ -169,18 +169,22 @@ class LaunchTest(AppKitCase):
 
 class RecheckTest(AppKitCase):
     def test_recheck_rereads_agent_and_virusscan_and_keeps_the_verdict(self):
+        # Tab takes the focus from Recheck to the agent field, which Return and Enter do not
+        # keep from rechecking.
         triggers = {
-            "Return on the default button": "Return",
-            "keypad Enter": "KP_Enter",
-            "Space on the focused button": "space",
-            "the refresh key": "alt+r",
+            "Return on the default button": ("Return",),
+            "keypad Enter": ("KP_Enter",),
+            "Space on the focused button": ("space",),
+            "the refresh key": ("alt+r",),
+            "Return in a field": ("Tab", "Return"),
+            "keypad Enter in a field": ("Tab", "KP_Enter"),
         }
         for trigger, keys in triggers.items():
             with self.subTest(trigger=trigger), self.running() as (machine, application):
                 application.wait_for_texts(LAUNCHES["up-to-date"])
                 (machine / AGENT_FILE).unlink()
                 (machine / RECEIPT_FILE).unlink()
-                application.press_keys(keys)
+                application.press_keys(*keys)
                 application.wait_for_texts(("NOT FOUND", "NOT FOUND", UP_TO_DATE))
 
 
@@ -189,6 +193,7 @@ class EndTest(AppKitCase):
         ways = {
             "close request from the window manager": Application.request_close,
             "the quit key": lambda application: application.press_keys("alt+q"),
+            "the close key": lambda application: application.press_keys("alt+w"),
         }
         for way, end in ways.items():
             with self.subTest(way=way), self.running() as (_, application):

@@ -1,11 +1,8 @@
 // The application's life as AppKit runs it: the real entry, the real window, menu and delegate,
 // the real event loop, and a Mac's disk in a folder. Each run is a process of its own, so a
 // scenario reports what it sees as notes, which the test compares once the run has ended.
-#include "appkitobjects.h"
-#include "appkitstatusfield.h"
-#include "appkitstrings.h"
-#include "applicationrun.h"
-#include "machine.h"
+#include "appkitcompat.h"
+#include "scenario.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,29 +12,7 @@
 namespace {
 
 using namespace std::string_literals;
-using appkit_test::Ending;
-using appkit_test::Launch;
-using appkit_test::Log;
-using appkit_test::RunningApplication;
-
-const std::string upToDate = "macOS Sierra is up to date";
-const Log launchedBeforeShown = {"launched: connected, window hidden", "event loop: window shown"};
-
-// The Mac of the sample "up-to-date", in a folder of the test's own, so that a scenario may
-// change its files.
-struct UpToDateMac {
-    UpToDateMac()
-    {
-        machine.place(agent_config_path, "probes/agent-5.0.4.283.xml");
-        machine.place(receipt_path, "probes/receipt-10.2.1.plist");
-        machine.place(system_version_path, "probes/system-10.12.1.plist");
-    }
-    Launch launch(std::vector<std::string> arguments = {"sierra-readiness"}) const
-    {
-        return Launch{std::move(arguments), machine.root()};
-    }
-    Machine machine;
-};
+using namespace appkit_test;
 
 std::string joined(const std::vector<std::string> &texts)
 {
@@ -50,17 +25,6 @@ std::string joined(const std::vector<std::string> &texts)
 void noteShownTexts(RunningApplication &application)
 {
     application.note("shown: " + joined(appkit_test::shownTexts(application.delegate)));
-}
-
-void closeWindow(RunningApplication &application)
-{
-    [application.window performClose:nil];
-}
-
-Log concatenated(Log first, const Log &second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
 }
 
 struct LaunchCase {
@@ -110,87 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "5.0.4.283 | 10.2.1 | " + upToDate}),
     [](const testing::TestParamInfo<LaunchCase> &row) { return std::string(row.param.name); });
 
-NSButton *recheckButton(const RunningApplication &application)
-{
-    const auto button = application.delegate.check_button();
-    return dynamic_cast<const platform::AppKitButton &>(*button).button();
-}
-
-std::string utf8(NSString *string)
-{
-    return platform::utf8String(string);
-}
-
-// Each menu item as a line: the menus above it, its title, its key equivalent and its action.
-void noteMenu(RunningApplication &application, NSMenu *menu, const std::string &path)
-{
-    NSArray *items = [menu itemArray];
-    for (NSUInteger index = 0; index < [items count]; ++index) {
-        NSMenuItem *item = [items objectAtIndex:index];
-        if ([item isSeparatorItem])
-            continue;
-        const std::string title = path + utf8([item title]);
-        if ([item hasSubmenu]) {
-            noteMenu(application, [item submenu], title + " > ");
-            continue;
-        }
-        application.note("menu " + title + " [" + utf8([item keyEquivalent]) + "] " +
-                         utf8(NSStringFromSelector([item action])));
-    }
-}
-
-void noteControls(RunningApplication &application)
-{
-    NSArray *views = [[application.window contentView] subviews];
-    for (NSUInteger index = 0; index < [views count]; ++index) {
-        NSView *view = [views objectAtIndex:index];
-        if ([view isKindOfClass:[NSButton class]]) {
-            NSButton *button = static_cast<NSButton *>(view);
-            application.note("button " + utf8([button title]) + " [" +
-                             utf8([button keyEquivalent]) + "] " +
-                             utf8(NSStringFromSelector([button action])));
-            continue;
-        }
-        NSTextField *field = static_cast<NSTextField *>(view);
-        const std::string kind = [field isSelectable] ? "field " : "caption ";
-        application.note(kind + ([field isEditable] ? "editable " : "read-only ") +
-                         utf8([field stringValue]));
-    }
-}
-
-// The window as the person at the Mac finds it, and the menu with the platform's keys: Command-R
-// for Recheck, Command-Shift-C (an upper-case key) for Copy Results.
-TEST(Window, HasItsTitleCaptionsFieldsDefaultButtonAndMenu)
-{
-    const UpToDateMac mac;
-
-    const Ending ending =
-        appkit_test::runApplication(mac.launch(), [](RunningApplication &application) {
-            application.note("title " + utf8([application.window title]));
-            noteControls(application);
-            NSResponder *focused = [application.window firstResponder];
-            application.note(focused == recheckButton(application) ? "focus on the button"
-                                                                   : "focus elsewhere");
-            noteMenu(application, [NSApp mainMenu], "");
-            closeWindow(application);
-        });
-
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.log,
-              concatenated(
-                  launchedBeforeShown,
-                  {"title macOS Sierra Readiness",
-                   "caption read-only McAfee agent (needs 5.0.4):", "field read-only 5.0.4.283",
-                   "caption read-only VirusScan (needs 10.2.1):", "field read-only 10.2.1",
-                   "caption read-only Readiness, judged at launch:", "field read-only " + upToDate,
-                   "button Recheck [\r] recheck_pressed:", "focus on the button",
-                   "menu macOS Sierra Readiness > About macOS Sierra Readiness [] showAbout:",
-                   "menu macOS Sierra Readiness > Quit macOS Sierra Readiness [q] terminate:",
-                   "menu File > Recheck [r] recheck_pressed:", "menu Edit > Copy [c] copy:",
-                   "menu Edit > Select All [a] selectAll:",
-                   "menu Edit > Copy Results [C] copyResults:", "asked to end"}));
-}
-
 struct RoundTrip {
     const char *name;
     std::string text;
@@ -238,30 +121,6 @@ TEST(StatusField, ReadsBackExactlyTheTextThatWasSetAndShowsIt)
     EXPECT_EQ(ending.log, expected);
 }
 
-// A text wider than its field is shown whole on hovering; one that fits needs no tooltip.
-TEST(StatusField, ShowsATextTooLongForItsFieldWholeInATooltip)
-{
-    const std::string longVersion = "5.0.4.283 " + std::string(200, 'x');
-    const UpToDateMac mac;
-
-    const Ending ending =
-        appkit_test::runApplication(mac.launch(), [&longVersion](RunningApplication &application) {
-            const auto field = application.delegate.agent_version();
-            NSTextField *shown =
-                dynamic_cast<const platform::AppKitStatusField &>(*field).textField();
-            for (const std::string &text : {longVersion, std::string("5.0.4.283")}) {
-                field->setStringValue(text);
-                application.note([shown toolTip] == nil ? "no tooltip"
-                                                        : "tooltip " + utf8([shown toolTip]));
-            }
-            closeWindow(application);
-        });
-
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.log, concatenated(launchedBeforeShown,
-                                       {"tooltip " + longVersion, "no tooltip", "asked to end"}));
-}
-
 using Trigger = std::function<void(RunningApplication &)>;
 
 struct RecheckCase {
@@ -298,22 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](RunningApplication &application) {
                                     [recheckButton(application) performClick:nil];
                                 }},
-                    RecheckCase{"ReturnPressesTheDefaultButton",
-                                [](RunningApplication &application) {
-                                    appkit_test::pressKey(application.window, @"\r", 0);
-                                }},
-                    RecheckCase{"KeypadEnterPressesTheDefaultButton",
-                                [](RunningApplication &application) {
-                                    const unichar enter = NSEnterCharacter;
-                                    appkit_test::pressKey(application.window,
-                                                          [NSString stringWithCharacters:&enter
-                                                                                  length:1],
-                                                          0);
-                                }},
                     RecheckCase{"RefreshKey",
                                 [](RunningApplication &application) {
                                     appkit_test::pressKey(application.window, @"r",
-                                                          NSCommandKeyMask);
+                                                          NSEventModifierFlagCommand);
                                 }}),
     [](const testing::TestParamInfo<RecheckCase> &row) { return std::string(row.param.name); });
 
@@ -343,7 +190,8 @@ TEST(CopyResults, PutsCaptionsAndTextsOnThePasteboardByItsKey)
 
     const Ending ending =
         appkit_test::runApplication(mac.launch(), [](RunningApplication &application) {
-            appkit_test::pressKey(application.window, @"C", NSCommandKeyMask | NSShiftKeyMask);
+            appkit_test::pressKey(application.window, @"C",
+                                  NSEventModifierFlagCommand | NSEventModifierFlagShift);
             application.note(appkit_test::pasteboardText());
             closeWindow(application);
         });
@@ -371,8 +219,8 @@ TEST(Edit, SelectAllAndCopyInAFieldPutItsTextOnThePasteboard)
             // Taking the focus selects the whole text; Select All must do it again.
             NSText *editor = [application.window fieldEditor:NO forObject:verdict];
             [editor setSelectedRange:NSMakeRange(0, 0)];
-            appkit_test::pressKey(application.window, @"a", NSCommandKeyMask);
-            appkit_test::pressKey(application.window, @"c", NSCommandKeyMask);
+            appkit_test::pressKey(application.window, @"a", NSEventModifierFlagCommand);
+            appkit_test::pressKey(application.window, @"c", NSEventModifierFlagCommand);
             application.note(appkit_test::pasteboardText());
             application.note("field reads " + utf8([verdict stringValue]));
             closeWindow(application);
@@ -408,29 +256,36 @@ TEST_P(Ends, EndsAsTheDelegateAnswers)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, Ends,
-    testing::Values(EndCase{"ClosingTheWindow", closeWindow, true, 0, {"asked to end"}},
-                    EndCase{"QuitKey",
-                            [](RunningApplication &application) {
-                                appkit_test::pressKey(application.window, @"q", NSCommandKeyMask);
-                            },
-                            true,
-                            0,
-                            {}},
-                    EndCase{"ClosingWhenTheDelegateSaysNo",
-                            [](RunningApplication &application) {
-                                closeWindow(application);
-                                // GNUstep asks the delegate once the window server reports the
-                                // close.
-                                appkit_test::runWhen(application.askedToEnd, [application] {
-                                    application.note(
-                                        std::string("window ") +
-                                        ([application.window isVisible] ? "shown" : "closed"));
-                                    appkit_test::endRun();
-                                });
-                            },
-                            false,
-                            appkit_test::endedByScenario,
-                            {"asked to end", "window closed"}}),
+    testing::Values(
+        EndCase{"ClosingTheWindow", closeWindow, true, 0, {"asked to end"}},
+        EndCase{"CloseKey",
+                [](RunningApplication &application) {
+                    appkit_test::pressKey(application.window, @"w", NSEventModifierFlagCommand);
+                },
+                true,
+                0,
+                {"asked to end"}},
+        EndCase{"QuitKey",
+                [](RunningApplication &application) {
+                    appkit_test::pressKey(application.window, @"q", NSEventModifierFlagCommand);
+                },
+                true,
+                0,
+                {}},
+        EndCase{"ClosingWhenTheDelegateSaysNo",
+                [](RunningApplication &application) {
+                    closeWindow(application);
+                    // GNUstep asks the delegate once the window server reports the
+                    // close.
+                    appkit_test::runWhen(application.askedToEnd, [application] {
+                        application.note(std::string("window ") +
+                                         ([application.window isVisible] ? "shown" : "closed"));
+                        appkit_test::endRun();
+                    });
+                },
+                false,
+                appkit_test::endedByScenario,
+                {"asked to end", "window closed"}}),
     [](const testing::TestParamInfo<EndCase> &row) { return std::string(row.param.name); });
 
 } // namespace

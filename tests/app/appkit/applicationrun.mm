@@ -1,5 +1,6 @@
 #include "applicationrun.h"
 
+#include "appkitcompat.h"
 #include "appkitobjects.h"
 #include "appkitstatusfield.h"
 #include "appkitstrings.h"
@@ -283,7 +284,7 @@ void endRun()
 
 void pressKey(NSWindow *window, NSString *characters, NSUInteger modifiers)
 {
-    for (const NSEventType type : {NSKeyDown, NSKeyUp}) {
+    for (const NSEventType type : {NSEventTypeKeyDown, NSEventTypeKeyUp}) {
         NSEvent *event = [NSEvent keyEventWithType:type
                                           location:NSZeroPoint
                                      modifierFlags:modifiers
@@ -313,7 +314,7 @@ std::vector<std::string> shownTexts(const AppDelegate &delegate)
 std::string pasteboardText()
 {
     return platform::utf8String(
-        [[NSPasteboard generalPasteboard] stringForType:NSStringPboardType]);
+        [[NSPasteboard generalPasteboard] stringForType:NSPasteboardTypeString]);
 }
 
 } // namespace appkit_test
