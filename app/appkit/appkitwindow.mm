@@ -510,8 +510,9 @@ WindowContents windowContents(id actions)
     WindowContents contents{};
     for (std::size_t row = 0; row < fieldCount; ++row) {
         contents.captions[row] = captionLabel(fieldDescriptions[row].caption);
-        const Class fieldClass =
-            row == verdictRow ? [SierraVerdictField class] : [SierraStatusTextField class];
+        Class fieldClass = [SierraStatusTextField class];
+        if (row == verdictRow)
+            fieldClass = [SierraVerdictField class];
         contents.fields[row] = statusTextField(fieldClass, fieldDescriptions[row]);
     }
     NSTextField *verdict = contents.fields[verdictRow];
