@@ -51,6 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Empty", Encoding::Utf16LittleEndian, "", ""}),
     [](const auto &tested) { return tested.param.name; });
 
+// UTF-16 is decoded a chunk at a time: surrogate pairs and wide characters straddle the chunks'
+// edges, and the text comes out whole; a lone surrogate at the very end still spoils it.
+TEST(TextDecoding, DecodesUtf16LongerThanAChunkWhole)
+{
+    std::string bytes = "\0a"s;
+    std::string expected = "a";
+    for (int i = 0; i < 40000; ++i) {
+        bytes += "\xD8\x3D\xDC\x1B\x20\x14"s;
+        expected += "\U0001F41B\u2014";
+    }
+    EXPECT_EQ(decodedAsUtf8(bytes, Encoding::Utf16BigEndian), expected);
+    EXPECT_EQ(decodedAsUtf8(bytes + "\xD8\x3D", Encoding::Utf16BigEndian), std::nullopt);
+}
+
 } // namespace
 
 namespace {
