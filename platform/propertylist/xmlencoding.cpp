@@ -1,7 +1,6 @@
 #include "xmlencoding.h"
 
 #include "ascii.h"
-#include "charsets.h"
 #include "textencoding.h"
 
 #include <algorithm>
@@ -122,12 +121,12 @@ std::optional<Span> declaredEncoding(std::string_view document)
 }
 
 // The decoded document, moved into the storage that outlives the reading.
-std::optional<std::string_view> keptIn(std::string &storage, std::optional<std::string> decoded)
+std::optional<Document> keptIn(std::string &storage, std::optional<std::string> decoded)
 {
     if (!decoded)
         return std::nullopt;
     storage = std::move(*decoded);
-    return std::string_view(storage);
+    return Document{storage, std::nullopt};
 }
 
 std::optional<std::string_view> declaredName(std::string_view document)
@@ -139,19 +138,22 @@ std::optional<std::string_view> declaredName(std::string_view document)
 }
 
 // A document without a mark and without UTF-16's pattern is in UTF-8 unless its declaration
-// names a character set, whose bytes are then converted whole into the storage as UTF-8. The
-// declaration is ASCII in each set this may be, so it is read from the bytes. A name of UTF-16
-// or UTF-32 cannot be right for bytes whose declaration reads as ASCII.
-std::optional<std::string_view> unmarkedDocument(std::string_view bytes, std::string &storage)
+// names a character set: one of a byte per character is read as it stands, any other is
+// converted whole into the storage as UTF-8. The declaration is ASCII in each set this may be,
+// so it is read from the bytes. A name of UTF-16 or UTF-32 cannot be right for bytes whose
+// declaration reads as ASCII.
+std::optional<Document> unmarkedDocument(std::string_view bytes, std::string &storage)
 {
     const auto name = declaredName(bytes);
     if (!name)
-        return bytes;
+        return Document{bytes, std::nullopt};
     if (const NamedEncoding *named = unicodeEncodingNamed(*name)) {
         if (named->encoding != Encoding::Utf8)
             return std::nullopt;
-        return bytes;
+        return Document{bytes, std::nullopt};
     }
+    if (auto charset = text::SingleByteCharset::named(*name))
+        return Document{bytes, std::move(charset)};
     return keptIn(storage, text::decodedFromCharset(bytes, *name));
 }
 
@@ -166,8 +168,8 @@ bool declarationAgrees(std::string_view document, Encoding implied)
 }
 
 // UTF-16 without a mark, told by its first characters, must not be declared as another.
-std::optional<std::string_view> unmarkedUtf16Document(std::string_view bytes, Encoding encoding,
-                                                      std::string &storage)
+std::optional<Document> unmarkedUtf16Document(std::string_view bytes, Encoding encoding,
+                                              std::string &storage)
 {
     auto document = text::decodedAsUtf8(bytes, encoding);
     if (!document || !declarationAgrees(*document, encoding))
@@ -177,12 +179,12 @@ std::optional<std::string_view> unmarkedUtf16Document(std::string_view bytes, En
 
 // The mark decides, and the declaration is not looked at, as a Mac reads it: a UTF-16 mark
 // before a declaration of UTF-8 is UTF-16.
-std::optional<std::string_view>
-markedDocument(std::string_view bytes, const text::ByteOrderMark &mark, std::string &storage)
+std::optional<Document> markedDocument(std::string_view bytes, const text::ByteOrderMark &mark,
+                                       std::string &storage)
 {
     const std::string_view document = bytes.substr(mark.length);
     if (mark.encoding == Encoding::Utf8)
-        return document;
+        return Document{document, std::nullopt};
     return keptIn(storage, text::decodedAsUtf8(document, mark.encoding));
 }
 
@@ -202,7 +204,7 @@ bool startsWithMarkup(std::string_view bytes)
     return false;
 }
 
-std::optional<std::string_view> documentToRead(std::string_view bytes, std::string &storage)
+std::optional<Document> documentToRead(std::string_view bytes, std::string &storage)
 {
     const auto mark = leadingEncodingOf(bytes);
     if (!mark)

@@ -223,11 +223,14 @@ bool isCollection(std::string_view name)
 // reading stays linear whatever the document holds.
 class DocumentReader {
 public:
-    DocumentReader(std::string_view document, std::size_t maximumNesting)
+    DocumentReader(std::string_view document, const text::SingleByteCharset *charset,
+                   std::size_t maximumNesting)
         : document_(document)
+        , charset_(charset)
         , maximumNesting_(maximumNesting)
     {
-        entries_.reserveFor(document.size());
+        // A byte of a single-byte character set takes up to three in UTF-8.
+        entries_.reserveFor(charset ? 3 * document.size() : document.size());
     }
 
     // Whether the document is well-formed up to the end of its root element and its top level
@@ -307,7 +310,12 @@ private:
     // turn them into LF.
     void keep(std::string_view text)
     {
-        if (std::string *kept = keptText())
+        std::string *kept = keptText();
+        if (!kept)
+            return;
+        if (charset_)
+            charset_->appendAsUtf8(*kept, text);
+        else
             kept->append(text);
     }
 
@@ -621,6 +629,7 @@ private:
     }
 
     std::string_view document_;
+    const text::SingleByteCharset *charset_;
     std::size_t maximumNesting_;
     std::size_t position_ = 0;
     std::vector<Element> open_;
@@ -636,21 +645,25 @@ private:
     TopEntries entries_;
 };
 
-// What the reader read of the document, up to the end of its root, must be UTF-8 without NUL.
-bool isValidRead(std::string_view read)
+// What the reader read of the document, up to the end of its root, must be characters of its
+// encoding without NUL.
+bool isValidRead(std::string_view read, const text::SingleByteCharset *charset)
 {
-    return read.find('\0') == std::string_view::npos && text::isValidUtf8(read);
+    if (read.find('\0') != std::string_view::npos)
+        return false;
+    return charset ? charset->isText(read) : text::isValidUtf8(read);
 }
 
 } // namespace
 
 std::optional<XmlPropertyList> XmlPropertyList::fromBytes(std::string_view bytes,
+                                                          const text::SingleByteCharset *charset,
                                                           std::size_t maximumNesting)
 {
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
-    DocumentReader reader(bytes, maximumNesting);
-    if (!reader.run() || !isValidRead(bytes.substr(0, reader.rootEnd())))
+    DocumentReader reader(bytes, charset, maximumNesting);
+    if (!reader.run() || !isValidRead(bytes.substr(0, reader.rootEnd()), charset))
         return std::nullopt;
     return XmlPropertyList(reader.takeEntries());
 }

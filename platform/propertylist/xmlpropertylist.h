@@ -4,6 +4,7 @@
 #error "The readers are the front's own: read property lists through propertylist.h"
 #endif
 
+#include "charsets.h"
 #include "topentries.h"
 
 #include <cstddef>
@@ -21,10 +22,13 @@ namespace platform {
 // value is a text.
 class XmlPropertyList {
 public:
-    // Nothing unless the document passes that pass, as far as its root reaches, as UTF-8, and its
-    // top level is a dictionary. The bytes come without a byte-order mark (xml::documentToRead
-    // gives them so).
+    // Nothing unless the document passes that pass, as far as its root reaches, as characters
+    // of its encoding, and its top level is a dictionary. The bytes are in UTF-8, or in the
+    // single-byte character set when one is given, and come without a byte-order mark
+    // (xml::documentToRead gives them so): markup is ASCII in each, and the texts kept are
+    // decoded from it.
     static std::optional<XmlPropertyList> fromBytes(std::string_view bytes,
+                                                    const text::SingleByteCharset *charset,
                                                     std::size_t maximumNesting);
 
     // The text under the key in the top dictionary; the last entry wins when a key repeats.

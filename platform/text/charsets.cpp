@@ -152,6 +152,21 @@ constexpr std::array charsets{
     Charset{"koi8-u", "KOI8-U"},
 };
 
+// The sets that spend more than one byte on a character, or keep a state from one byte to the
+// next (glibc's Windows-1255 and 1258 hold a letter back to join it with the accents after it):
+// they are converted whole. Every other set is one byte for each character.
+constexpr std::array<std::string_view, 19> convertedWhole{
+    "SHIFT_JIS", "CP932",       "EUC-JP",      "ISO-2022-JP", "ISO-2022-JP-2", "GB2312", "GBK",
+    "GB18030",   "HZ",          "ISO-2022-CN", "BIG5",        "BIG5-HKSCS",    "CP950",  "EUC-KR",
+    "CP949",     "ISO-2022-KR", "EUC-TW",      "CP1255",      "CP1258",
+};
+
+bool isOneBytePerCharacter(const Charset &charset)
+{
+    return std::find(convertedWhole.begin(), convertedWhole.end(), charset.converter) ==
+           convertedWhole.end();
+}
+
 const Charset *charsetNamed(std::string_view name)
 {
     const auto found = std::find_if(charsets.begin(), charsets.end(), [name](const Charset &set) {
@@ -196,17 +211,22 @@ public:
 
 private:
     static constexpr std::size_t chunkSize = 64 * 1024;
+    static constexpr std::size_t shiftRoom = 16;
 
     static iconv_t failed() { return reinterpret_cast<iconv_t>(-1); }
 
+    // Room for a chunk, or for what is left when that is less: three bytes of UTF-8 for each
+    // byte of input and a few for a state's last word. A character that does not fit waits for
+    // the next chunk.
     bool convertChunk(char *&input, std::size_t &inputLeft, std::string &text)
     {
+        const std::size_t room = std::min(chunkSize, 3 * inputLeft + shiftRoom);
         const std::size_t used = text.size();
-        text.resize(used + chunkSize);
+        text.resize(used + room);
         char *output = text.data() + used;
-        std::size_t outputLeft = chunkSize;
+        std::size_t outputLeft = room;
         const std::size_t result = iconv(handle_, &input, &inputLeft, &output, &outputLeft);
-        text.resize(used + chunkSize - outputLeft);
+        text.resize(used + room - outputLeft);
         return result != static_cast<std::size_t>(-1) || errno == E2BIG;
     }
 
@@ -214,11 +234,11 @@ private:
     bool flushShiftState(std::string &text)
     {
         const std::size_t used = text.size();
-        text.resize(used + chunkSize);
+        text.resize(used + shiftRoom);
         char *output = text.data() + used;
-        std::size_t outputLeft = chunkSize;
+        std::size_t outputLeft = shiftRoom;
         const std::size_t result = iconv(handle_, nullptr, nullptr, &output, &outputLeft);
-        text.resize(used + chunkSize - outputLeft);
+        text.resize(used + shiftRoom - outputLeft);
         return result != static_cast<std::size_t>(-1);
     }
 
@@ -240,7 +260,61 @@ std::string withApplesRoman(std::string text)
     return text;
 }
 
+std::optional<std::string> converted(Converter &converter, const Charset &charset,
+                                     std::string_view bytes)
+{
+    std::string text;
+    // Room for the widest case, three bytes of UTF-8 for one byte (the euro sign of a Windows
+    // code page, a half-width katakana); pages never written to take no memory.
+    text.reserve(bytes.size() * 3);
+    if (!converter.convert(bytes, text))
+        return std::nullopt;
+    if (charset.converter == macRoman)
+        return withApplesRoman(std::move(text));
+    return text;
+}
+
 } // namespace
+
+std::optional<SingleByteCharset> SingleByteCharset::named(std::string_view name)
+{
+    const Charset *charset = charsetNamed(name);
+    if (!charset || !isOneBytePerCharacter(*charset))
+        return std::nullopt;
+    Converter converter(*charset);
+    if (!converter.isOpen())
+        return std::nullopt;
+    SingleByteCharset table;
+    for (unsigned value = 0; value < 0x100; ++value) {
+        const char byte = static_cast<char>(value);
+        const auto character = converted(converter, *charset, std::string_view(&byte, 1));
+        // A set whose first half is not ASCII could not be read byte by byte as markup.
+        if (value < 0x80 && character != std::string_view(&byte, 1))
+            return std::nullopt;
+        if (value >= 0x80 && character)
+            table.upperHalf_[value - 0x80] = *character;
+    }
+    return table;
+}
+
+bool SingleByteCharset::isText(std::string_view bytes) const
+{
+    return std::none_of(bytes.begin(), bytes.end(), [this](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value >= 0x80 && upperHalf_[value - 0x80].empty();
+    });
+}
+
+void SingleByteCharset::appendAsUtf8(std::string &text, std::string_view bytes) const
+{
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80)
+            text += byte;
+        else
+            text += upperHalf_[value - 0x80];
+    }
+}
 
 std::optional<std::string> decodedFromCharset(std::string_view bytes, std::string_view name)
 {
@@ -250,15 +324,7 @@ std::optional<std::string> decodedFromCharset(std::string_view bytes, std::strin
     Converter converter(*charset);
     if (!converter.isOpen())
         return std::nullopt;
-    std::string text;
-    // Room for the widest case, three bytes of UTF-8 for one byte (the euro sign of a Windows
-    // code page, a half-width katakana); pages never written to take no memory.
-    text.reserve(bytes.size() * 3);
-    if (!converter.convert(bytes, text))
-        return std::nullopt;
-    if (charset->converter == macRoman)
-        return withApplesRoman(std::move(text));
-    return text;
+    return converted(converter, *charset, bytes);
 }
 
 } // namespace platform::text

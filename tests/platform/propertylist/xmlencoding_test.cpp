@@ -218,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MacCentralEuropean", receipt("x-mac-ce", "\x81"), "\u0100"},
         Case{"ConvertedTextAfterTheRootIsNotRead", receipt("Shift_JIS", "10.2.1") + "\x93\xFA junk",
              "10.2.1"},
+        Case{"SingleByteTextAfterTheRootIsNotRead", receipt("US-ASCII", "10.2.1") + "\xE9\x80",
+             "10.2.1"},
         Case{"ConvertedNulStillSpoils", receipt("Shift_JIS", "10.2.1\0"s), std::nullopt}),
     [](const auto &tested) { return tested.param.name; });
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -80,6 +81,44 @@ TEST(CharsetDecoding, ReadsTextLongerThanAChunkWhole)
     }
     EXPECT_EQ(decodedFromCharset(bytes, "Shift_JIS"), expected);
     EXPECT_EQ(decodedFromCharset(bytes + "\x93", "Shift_JIS"), std::nullopt);
+}
+
+using platform::text::SingleByteCharset;
+
+// A set of a byte per character is read through a table that the converter fills: its texts come
+// out as the whole conversion gives them, Apple's Mac OS Roman included, and a byte the set
+// lacks is no text of it.
+TEST(SingleByteCharset, ReadsBytesAsTheConverterDoes)
+{
+    for (const auto &[name, bytes] :
+         {std::pair<std::string, std::string>{"windows-1252", "a\x80\x9F\xE9"},
+          {"macintosh", "\xC6\xF0\xDB"},
+          {"ISO-8859-5", "\xBF\xE0\xD8"},
+          {"KOI8-U", "\xA7\xF0"},
+          {"x-mac-cyrillic", "\x80\xDF"}}) {
+        SCOPED_TRACE(name);
+        const auto charset = SingleByteCharset::named(name);
+        ASSERT_TRUE(charset);
+        EXPECT_TRUE(charset->isText(bytes));
+        std::string text = "<";
+        charset->appendAsUtf8(text, bytes);
+        EXPECT_EQ(text, "<" + *decodedFromCharset(bytes, name));
+    }
+    const auto windows1252 = SingleByteCharset::named("cp1252");
+    ASSERT_TRUE(windows1252);
+    EXPECT_FALSE(windows1252->isText("10.2.1\x81"));
+    EXPECT_FALSE(SingleByteCharset::named("US-ASCII")->isText("\x80"));
+}
+
+// Sets of several bytes a character, or whose converter joins a letter with the accents after
+// it, are converted whole instead; unknown names are neither.
+TEST(SingleByteCharset, IsNoneOfTheOtherSets)
+{
+    for (const std::string name : {"Shift_JIS", "ISO-2022-JP", "GB18030", "Big5", "EUC-KR",
+                                   "windows-1255", "windows-1258", "UTF-8", "x-unknown"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(SingleByteCharset::named(name));
+    }
 }
 
 } // namespace
