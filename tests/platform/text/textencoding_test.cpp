@@ -92,7 +92,8 @@ TEST(ByteOrderMark, NamesTheEncodingAndTheLengthOfTheMark)
     };
     for (const auto &tested : cases) {
         const auto mark = byteOrderMarkOf(tested.bytes);
-        ASSERT_EQ(mark.has_value(), tested.encoding.has_value()) << testing::PrintToString(tested.bytes);
+        ASSERT_EQ(mark.has_value(), tested.encoding.has_value())
+            << testing::PrintToString(tested.bytes);
         if (mark) {
             EXPECT_EQ(mark->encoding, *tested.encoding) << testing::PrintToString(tested.bytes);
             EXPECT_EQ(mark->length, tested.length) << testing::PrintToString(tested.bytes);
