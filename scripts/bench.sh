@@ -10,10 +10,10 @@
 #   scripts/bench.sh scaling [--quick] [--runs N] [--small MIB] [--large MIB] [ROW...]
 #
 # probes   the agent probe on a 32 MiB configuration file against reading the same file whole
-#          and counting its lines, and the VirusScan probe on a 32 MiB XML receipt and on a
-#          32 MiB old-style text one, each against reading it whole: median wall time and peak
-#          resident memory, and each peak against the file's size. --quick: fewer runs, for a
-#          check that the benchmark works.
+#          and counting its lines, and the VirusScan probe on a 32 MiB XML receipt, on one in
+#          UTF-16 XML and on a 32 MiB old-style text one, each against reading it whole: median
+#          wall time and peak resident memory, and each peak against the file's size. --quick:
+#          fewer runs, for a check that the benchmark works.
 # hostile  the real application on hostile Macs made for the run (devices and FIFOs at the
 #          three paths, files at and over the size bound, property lists built to exhaust a
 #          parser), each mounted onto the fixed paths by scripts/run-with-machine.sh: the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the property lists of the example machines in examples/: the receipts and system
 # version files, in the XML encoding, the binary one, old-style text, the strings form and XML
-# saved as UTF-16 or Latin-1, as real Macs have them all.
+# saved as UTF-16 or Latin-1, UTF-16 XML whose declaration says UTF-8 and XML padded with NUL
+# bytes, as real Macs have them all.
 # The agent configuration files are plain text and kept by hand beside them. Run it again after
 # changing a version here; the output is committed so that the demo needs no plistutil.
 set -euo pipefail
@@ -105,6 +106,24 @@ write_utf16() {
     } >"$machine/$file"
 }
 
+# write_utf16_as_labelled MACHINE FILE: the XML on standard input saved as little-endian UTF-16
+# after its byte-order mark, its declaration still saying UTF-8, as a careless converter leaves
+# it; the mark decides.
+write_utf16_as_labelled() {
+    local machine=$1 file=$2
+    mkdir -p "$machine/$(dirname "$file")"
+    { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$machine/$file"
+}
+
+# write_nul_padded MACHINE FILE: the XML on standard input followed by NUL bytes up to a block of
+# 4 KiB, as a disk image or a copy cut to blocks leaves it; nothing after the root is read.
+write_nul_padded() {
+    local machine=$1 file=$2
+    mkdir -p "$machine/$(dirname "$file")"
+    cat >"$machine/$file"
+    truncate --size=4096 "$machine/$file"
+}
+
 # write_latin1 MACHINE FILE: the XML on standard input saved in Latin-1, its declaration saying so.
 write_latin1() {
     local machine=$1 file=$2
@@ -152,6 +171,9 @@ system_version_with_copyright_xml 10.11.6 15G31 | write_latin1 strings-and-latin
 
 receipt_xml 10.2.1 | write_utf16 utf16-and-old-style "$receipt" LE
 system_version_old_style 10.12.2 16C67 | write_text utf16-and-old-style "$system_version"
+
+receipt_xml 10.2.1 | write_utf16_as_labelled padded-and-mislabelled "$receipt"
+system_version_xml 10.10.5 14F27 | write_nul_padded padded-and-mislabelled "$system_version"
 
 # A receipt cut off halfway, as an interrupted copy leaves it: its trailer, which locates
 # everything else in a binary property list, is gone.

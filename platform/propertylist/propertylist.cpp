@@ -69,8 +69,8 @@ std::shared_ptr<const Dictionary::Storage> xmlStorage(std::string_view bytes)
     const auto document = xml::documentToRead(bytes, decoded);
     if (!document)
         return nullptr;
-    return storageOf(
-        XmlPropertyList::fromBytes(document->bytes, document->encoding, maximumNesting));
+    const text::SingleByteCharset *charset = document->charset ? &*document->charset : nullptr;
+    return storageOf(XmlPropertyList::fromBytes(document->bytes, charset, maximumNesting));
 }
 
 std::shared_ptr<const Dictionary::Storage> storageFor(std::string_view bytes)

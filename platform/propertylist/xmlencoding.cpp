@@ -1,7 +1,6 @@
 #include "xmlencoding.h"
 
 #include "ascii.h"
-#include "text.h"
 #include "textencoding.h"
 
 #include <algorithm>
@@ -22,8 +21,8 @@ struct NamedEncoding {
     bool eitherByteOrder = false;
 };
 
-// The names are matched ignoring case.
-constexpr std::array<NamedEncoding, 34> names{{
+// Unicode's own encodings by name, matched ignoring case; every other name is a character set's.
+constexpr std::array<NamedEncoding, 8> unicodeNames{{
     {"utf-8", Encoding::Utf8},
     {"utf8", Encoding::Utf8},
     {"utf-16", Encoding::Utf16BigEndian, true},
@@ -32,32 +31,6 @@ constexpr std::array<NamedEncoding, 34> names{{
     {"utf-32", Encoding::Utf32BigEndian, true},
     {"utf-32be", Encoding::Utf32BigEndian},
     {"utf-32le", Encoding::Utf32LittleEndian},
-    {"iso-8859-1", Encoding::Latin1},
-    {"iso_8859-1", Encoding::Latin1},
-    {"iso_8859-1:1987", Encoding::Latin1},
-    {"iso8859-1", Encoding::Latin1},
-    {"latin1", Encoding::Latin1},
-    {"l1", Encoding::Latin1},
-    {"iso-ir-100", Encoding::Latin1},
-    {"cp819", Encoding::Latin1},
-    {"ibm819", Encoding::Latin1},
-    {"csisolatin1", Encoding::Latin1},
-    {"us-ascii", Encoding::UsAscii},
-    {"ascii", Encoding::UsAscii},
-    {"ansi_x3.4-1968", Encoding::UsAscii},
-    {"iso646-us", Encoding::UsAscii},
-    {"iso-ir-6", Encoding::UsAscii},
-    {"us", Encoding::UsAscii},
-    {"csascii", Encoding::UsAscii},
-    {"windows-1252", Encoding::Windows1252},
-    {"cp1252", Encoding::Windows1252},
-    {"x-cp1252", Encoding::Windows1252},
-    {"macintosh", Encoding::MacRoman},
-    {"mac", Encoding::MacRoman},
-    {"x-mac-roman", Encoding::MacRoman},
-    {"macroman", Encoding::MacRoman},
-    {"csmacintosh", Encoding::MacRoman},
-    {"cswindows1252", Encoding::Windows1252},
 }};
 
 // The encoding that a document's first bytes tell before its declaration is read: its
@@ -79,12 +52,13 @@ bool isXmlSpace(char32_t c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-const NamedEncoding *encodingNamed(std::string_view name)
+const NamedEncoding *unicodeEncodingNamed(std::string_view name)
 {
-    const auto found = std::find_if(names.begin(), names.end(), [name](const NamedEncoding &named) {
-        return ascii::equalIgnoringCase(named.name, name);
-    });
-    return found == names.end() ? nullptr : &*found;
+    const auto found =
+        std::find_if(unicodeNames.begin(), unicodeNames.end(), [name](const NamedEncoding &named) {
+            return ascii::equalIgnoringCase(named.name, name);
+        });
+    return found == unicodeNames.end() ? nullptr : &*found;
 }
 
 bool agrees(const NamedEncoding &named, Encoding marked)
@@ -146,6 +120,15 @@ std::optional<Span> declaredEncoding(std::string_view document)
     }
 }
 
+// The decoded document, moved into the storage that outlives the reading.
+std::optional<Document> keptIn(std::string &storage, std::optional<std::string> decoded)
+{
+    if (!decoded)
+        return std::nullopt;
+    storage = std::move(*decoded);
+    return Document{storage, std::nullopt};
+}
+
 std::optional<std::string_view> declaredName(std::string_view document)
 {
     const auto span = declaredEncoding(document);
@@ -154,59 +137,55 @@ std::optional<std::string_view> declaredName(std::string_view document)
     return document.substr(span->begin, span->length);
 }
 
-// The encoding of a document without a mark: what its declaration names, UTF-8 when it names
-// none. The declaration is ASCII in each encoding this may be, so it is read from the bytes.
-std::optional<Encoding> declaredSingleByteEncoding(std::string_view bytes)
+// A document without a mark and without UTF-16's pattern is in UTF-8 unless its declaration
+// names a character set: one of a byte per character is read as it stands, any other is
+// converted whole into the storage as UTF-8. The declaration is ASCII in each set this may be,
+// so it is read from the bytes. A name of UTF-16 or UTF-32 cannot be right for bytes whose
+// declaration reads as ASCII.
+std::optional<Document> unmarkedDocument(std::string_view bytes, std::string &storage)
 {
     const auto name = declaredName(bytes);
     if (!name)
-        return Encoding::Utf8;
-    const NamedEncoding *named = encodingNamed(*name);
-    if (!named || text::unitWidth(named->encoding) != 1)
-        return std::nullopt;
-    return named->encoding;
+        return Document{bytes, std::nullopt};
+    if (const NamedEncoding *named = unicodeEncodingNamed(*name)) {
+        if (named->encoding != Encoding::Utf8)
+            return std::nullopt;
+        return Document{bytes, std::nullopt};
+    }
+    if (auto charset = text::SingleByteCharset::named(*name))
+        return Document{bytes, std::move(charset)};
+    return keptIn(storage, text::decodedFromCharset(bytes, *name));
 }
 
-std::optional<Document> unmarkedDocument(std::string_view bytes)
-{
-    const auto encoding = declaredSingleByteEncoding(bytes);
-    if (!encoding)
-        return std::nullopt;
-    const bool valid = *encoding == Encoding::Utf8 ? text::isValidUtf8(bytes)
-                                                   : text::isSingleByteText(bytes, *encoding);
-    if (!valid)
-        return std::nullopt;
-    return Document{bytes, *encoding};
-}
-
-// Whether the document's declaration, if it has one, names the encoding its mark implies.
-bool declarationAgrees(std::string_view document, Encoding marked)
+// Whether the document's declaration, if it has one, names the encoding its first bytes imply.
+bool declarationAgrees(std::string_view document, Encoding implied)
 {
     const auto name = declaredName(document);
     if (!name)
         return true;
-    const NamedEncoding *named = encodingNamed(*name);
-    return named && agrees(*named, marked);
+    const NamedEncoding *named = unicodeEncodingNamed(*name);
+    return named && agrees(*named, implied);
 }
 
-// A document in UTF-8 is read where it lies, after its mark.
-std::optional<Document> utf8DocumentAfterMark(std::string_view bytes,
-                                              const text::ByteOrderMark &mark)
+// UTF-16 without a mark, told by its first characters, must not be declared as another.
+std::optional<Document> unmarkedUtf16Document(std::string_view bytes, Encoding encoding,
+                                              std::string &storage)
+{
+    auto document = text::decodedAsUtf8(bytes, encoding);
+    if (!document || !declarationAgrees(*document, encoding))
+        return std::nullopt;
+    return keptIn(storage, std::move(document));
+}
+
+// The mark decides, and the declaration is not looked at, as a Mac reads it: a UTF-16 mark
+// before a declaration of UTF-8 is UTF-16.
+std::optional<Document> markedDocument(std::string_view bytes, const text::ByteOrderMark &mark,
+                                       std::string &storage)
 {
     const std::string_view document = bytes.substr(mark.length);
-    if (!declarationAgrees(document, Encoding::Utf8) || !text::isValidUtf8(document))
-        return std::nullopt;
-    return Document{document, Encoding::Utf8};
-}
-
-std::optional<Document> decodedAfterMark(std::string_view bytes, const text::ByteOrderMark &mark,
-                                         std::string &storage)
-{
-    auto document = text::decodedAsUtf8(bytes.substr(mark.length), mark.encoding);
-    if (!document || !declarationAgrees(*document, mark.encoding))
-        return std::nullopt;
-    storage = std::move(*document);
-    return Document{storage, Encoding::Utf8};
+    if (mark.encoding == Encoding::Utf8)
+        return Document{document, std::nullopt};
+    return keptIn(storage, text::decodedAsUtf8(document, mark.encoding));
 }
 
 } // namespace
@@ -229,10 +208,10 @@ std::optional<Document> documentToRead(std::string_view bytes, std::string &stor
 {
     const auto mark = leadingEncodingOf(bytes);
     if (!mark)
-        return unmarkedDocument(bytes);
-    if (mark->encoding == Encoding::Utf8)
-        return utf8DocumentAfterMark(bytes, *mark);
-    return decodedAfterMark(bytes, *mark, storage);
+        return unmarkedDocument(bytes, storage);
+    if (mark->length == 0)
+        return unmarkedUtf16Document(bytes, mark->encoding, storage);
+    return markedDocument(bytes, *mark, storage);
 }
 
 } // namespace platform::xml

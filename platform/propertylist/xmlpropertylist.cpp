@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 #include "text.h"
+#include "textencoding.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,41 +19,10 @@ bool isXmlSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isXmlChar(std::uint32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 bool isNameByte(char c)
 {
     constexpr std::string_view notInNames = " \t\n\r/>=<&\"'!?";
     return notInNames.find(c) == std::string_view::npos;
-}
-
-// The text in UTF-8: as it stands, or decoded from the single-byte encoding it is in.
-void appendAsUtf8(std::string &out, std::string_view text, text::Encoding encoding)
-{
-    if (encoding == text::Encoding::Utf8)
-        out.append(text);
-    else
-        text::appendSingleBytesAsUtf8(out, text, encoding);
-}
-
-// XML reads every CR LF pair and every lone CR as LF before anything else. A CR LF pair is never
-// split by markup, so each run of text can be read on its own. A CR written as &#13; stays a CR.
-void appendWithXmlLineEnds(std::string &out, std::string_view text, text::Encoding encoding)
-{
-    std::size_t from = 0;
-    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
-         cr = text.find('\r', from)) {
-        appendAsUtf8(out, text.substr(from, cr - from), encoding);
-        out += '\n';
-        from = cr + 1;
-        if (from < text.size() && text[from] == '\n')
-            ++from;
-    }
-    appendAsUtf8(out, text.substr(from), encoding);
 }
 
 std::optional<std::uint32_t> characterReferenceValue(std::string_view digits)
@@ -76,10 +46,13 @@ std::optional<std::uint32_t> characterReferenceValue(std::string_view digits)
     return value;
 }
 
-// The character that the text between '&' and ';' stands for: one of XML's five predefined
-// entities or a reference to an XML character. A declared entity is never read: it could name
-// another file.
-std::optional<char32_t> referencedCharacter(std::string_view name)
+// The unit that the text between '&' and ';' stands for: one of XML's five predefined entities
+// or a character reference. A Mac takes a reference as one unit of UTF-16, whatever character
+// it is, a control character or NUL alike; a surrogate is paired with the next reference by the
+// caller. A reference beyond 16 bits is read as the character it names, where a Mac would cut
+// it to its low 16 bits, which is no reading of what was written. A declared entity is never
+// read: it could name another file.
+std::optional<char32_t> referencedUnit(std::string_view name)
 {
     constexpr std::pair<std::string_view, char32_t> predefined[] = {
         {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
@@ -90,7 +63,7 @@ std::optional<char32_t> referencedCharacter(std::string_view name)
     if (!name.starts_with('#'))
         return std::nullopt;
     const auto value = characterReferenceValue(name.substr(1));
-    if (!value || !isXmlChar(*value))
+    if (!value)
         return std::nullopt;
     return static_cast<char32_t>(*value);
 }
@@ -109,11 +82,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool isHexDigit(char c)
-{
-    return ascii::hexDigitValue(c).has_value();
-}
-
 std::size_t digitsAt(std::string_view text, std::size_t at, bool (*isDigitOfBase)(char))
 {
     std::size_t end = at;
@@ -129,12 +97,48 @@ std::string_view withoutSign(std::string_view text)
     return text;
 }
 
+std::string_view withoutLeadingXmlSpace(std::string_view text)
+{
+    while (!text.empty() && isXmlSpace(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+// The magnitude that the digits of the base spell, all of the text; nothing when it is empty,
+// holds another character, or does not fit in 64 bits.
+std::optional<std::uint64_t> magnitudeOf(std::string_view digits, unsigned base)
+{
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const auto digit = ascii::hexDigitValue(c);
+        if (!digit || *digit >= base)
+            return std::nullopt;
+        if (value > (std::numeric_limits<std::uint64_t>::max() - *digit) / base)
+            return std::nullopt;
+        value = value * base + *digit;
+    }
+    return value;
+}
+
+// An integer as a Mac reads it: blanks before the sign and between the sign and the digits, none
+// after them, and a value that 64 bits hold, signed when negative and unsigned otherwise.
 bool isIntegerText(std::string_view text)
 {
-    text = withoutSign(trimmingXmlSpace(text));
-    if (text.starts_with("0x") || text.starts_with("0X"))
-        return text.size() > 2 && digitsAt(text, 2, isHexDigit) == text.size() - 2;
-    return !text.empty() && digitsAt(text, 0, isDigit) == text.size();
+    text = withoutLeadingXmlSpace(text);
+    const bool negative = text.starts_with('-');
+    text = withoutLeadingXmlSpace(withoutSign(text));
+    unsigned base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    const auto magnitude = magnitudeOf(text, base);
+    if (!magnitude)
+        return false;
+    constexpr std::uint64_t mostNegative = std::uint64_t{1} << 63;
+    return !negative || *magnitude <= mostNegative;
 }
 
 // A Mac reads the words of a real in any letter case: NaN, Inf, -INFINITY.
@@ -167,11 +171,10 @@ bool isRealText(std::string_view text)
     return !exponent.empty() && digitsAt(exponent, 0, isDigit) == exponent.size();
 }
 
-// The one form that property lists write dates in: 2016-10-04T09:12:44Z.
+// The one form that property lists write dates in: 2016-10-04T09:12:44Z, with no blank around.
 bool isDateText(std::string_view text)
 {
     constexpr std::string_view pattern = "dddd-dd-ddTdd:dd:ddZ";
-    text = trimmingXmlSpace(text);
     if (text.size() != pattern.size())
         return false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -181,32 +184,27 @@ bool isDateText(std::string_view text)
     return true;
 }
 
-bool isBase64Text(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return isXmlSpace(c) || isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               c == '+' || c == '/' || c == '=';
-    });
-}
-
 // The contents of every scalar are checked, used or not: a corrupt value anywhere spoils the
-// file. The check is on the raw contents, so a comment or reference inside a number, a date or
-// data is refused.
+// file. Integers and dates are checked as written, so a comment or reference inside one is
+// refused; a real is checked as the text it reads as; data holds no markup, and a Mac skips
+// every character of it that is not of base64, so nothing else of it can be wrong.
 bool isValidScalar(std::string_view element, std::string_view contents)
 {
-    if (element == "string" || element == "key")
+    if (element == "string" || element == "key" || element == "data" || element == "real")
         return true;
     if (element == "true" || element == "false")
         return contents.empty();
     if (element == "integer")
         return isIntegerText(contents);
-    if (element == "real")
-        return isRealText(contents);
     if (element == "date")
         return isDateText(contents);
-    if (element == "data")
-        return isBase64Text(contents);
     return false;
+}
+
+// `<data/>` is no data to a Mac, where `<data></data>` is empty data.
+bool isValidEmptyElement(std::string_view element)
+{
+    return element != "data" && isValidScalar(element, {});
 }
 
 bool holdsElements(std::string_view name)
@@ -225,20 +223,22 @@ bool isCollection(std::string_view name)
 // reading stays linear whatever the document holds.
 class DocumentReader {
 public:
-    DocumentReader(std::string_view document, text::Encoding encoding, std::size_t maximumNesting)
+    DocumentReader(std::string_view document, const text::SingleByteCharset *charset,
+                   std::size_t maximumNesting)
         : document_(document)
-        , encoding_(encoding)
+        , charset_(charset)
         , maximumNesting_(maximumNesting)
     {
-        // A byte of a single-byte encoding takes up to three in UTF-8.
-        entries_.reserveFor(encoding == text::Encoding::Utf8 ? document.size()
-                                                             : 3 * document.size());
+        // A byte of a single-byte character set takes up to three in UTF-8.
+        entries_.reserveFor(charset ? 3 * document.size() : document.size());
     }
 
-    // Whether the document is well-formed and its top level is a dictionary.
+    // Whether the document is well-formed up to the end of its root element and its top level
+    // is a dictionary. Reading ends with the root, as a Mac's does: whatever follows it is not
+    // looked at.
     bool run()
     {
-        while (position_ < document_.size()) {
+        while (position_ < document_.size() && !rootDone_) {
             const std::size_t next = nextMarkupOrReference();
             if (!characterData(document_.substr(position_, next - position_)))
                 return false;
@@ -248,8 +248,11 @@ public:
             if (!(document_[position_] == '&' ? reference() : markup()))
                 return false;
         }
-        return rootSeen_ && open_.empty() && topDepth_ != 0;
+        return rootDone_ && topDepth_ != 0;
     }
+
+    // Where the root element ends, once run() has read it.
+    std::size_t rootEnd() const { return position_; }
 
     TopEntries takeEntries() { return std::move(entries_); }
 
@@ -260,21 +263,31 @@ private:
         std::size_t children = 0;
     };
 
-    // Where the next '<' or '&' is, or the end: the bytes in between are character data.
+    // Where the next '<' or '&' is, or the end: the bytes in between are character data. In data
+    // a Mac takes '&' as one more character that is not of base64.
     std::size_t nextMarkupOrReference() const
     {
+        const bool referencesRead = !inLeafNamed("data");
         std::size_t at = position_;
-        while (at < document_.size() && document_[at] != '<' && document_[at] != '&')
+        while (at < document_.size() && document_[at] != '<' &&
+               (document_[at] != '&' || !referencesRead))
             ++at;
         return at;
     }
 
     bool inLeaf() const { return !open_.empty() && !holdsElements(open_.back().name); }
 
+    bool inLeafNamed(std::string_view name) const
+    {
+        return !open_.empty() && open_.back().name == name;
+    }
+
+    // A string and a real are read as text, which holds character data and references, but no
+    // comment or instruction.
+    bool inText() const { return inLeafNamed("string") || inLeafNamed("real"); }
+
     bool characterData(std::string_view text)
     {
-        if (text.find("]]>") != std::string_view::npos)
-            return false;
         if (inLeaf()) {
             keep(text);
             return true;
@@ -282,32 +295,80 @@ private:
         return std::all_of(text.begin(), text.end(), isXmlSpace);
     }
 
-    void keep(std::string_view text)
+    // Where the text of the leaf being read goes: the top dictionary's entries for its keys and
+    // texts, the real's own text for a real, nowhere for the rest.
+    std::string *keptText()
     {
         if (keeping_)
-            appendWithXmlLineEnds(entries_.texts(), text, encoding_);
+            return &entries_.texts();
+        if (inLeafNamed("real"))
+            return &realText_;
+        return nullptr;
     }
 
+    // Line ends are kept as written, a CR or CR LF as much as a reference to one: a Mac does not
+    // turn them into LF.
+    void keep(std::string_view text)
+    {
+        std::string *kept = keptText();
+        if (!kept)
+            return;
+        if (charset_)
+            charset_->appendAsUtf8(*kept, text);
+        else
+            kept->append(text);
+    }
+
+    struct Reference {
+        char32_t unit;
+        std::size_t end;
+    };
+
+    std::optional<Reference> referenceAt(std::size_t at) const
+    {
+        if (at == document_.size() || document_[at] != '&')
+            return std::nullopt;
+        const std::size_t end = document_.find(';', at);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const auto unit = referencedUnit(document_.substr(at + 1, end - at - 1));
+        if (!unit)
+            return std::nullopt;
+        return Reference{*unit, end + 1};
+    }
+
+    // A high surrogate followed right away by a reference to a low one is one character; a
+    // surrogate alone stands for nothing, and is dropped as a Mac drops it.
     bool reference()
     {
         if (!inLeaf())
             return false;
-        const std::size_t end = document_.find(';', position_);
-        if (end == std::string_view::npos)
+        const auto first = referenceAt(position_);
+        if (!first)
             return false;
-        const auto character =
-            referencedCharacter(document_.substr(position_ + 1, end - position_ - 1));
-        if (!character)
-            return false;
-        if (keeping_)
-            text::appendUtf8(entries_.texts(), *character);
-        position_ = end + 1;
+        position_ = first->end;
+        char32_t character = first->unit;
+        if (text::isHighSurrogate(character)) {
+            const auto second = referenceAt(position_);
+            if (!second || !text::isLowSurrogate(second->unit))
+                return true;
+            character = text::fromSurrogatePair(character, second->unit);
+            position_ = second->end;
+        } else if (text::isLowSurrogate(character)) {
+            return true;
+        }
+        if (std::string *kept = keptText())
+            text::appendUtf8(*kept, character);
         return true;
     }
 
     bool markup()
     {
         const std::string_view rest = document_.substr(position_);
+        if (inLeafNamed("data") && !rest.starts_with("</"))
+            return false;
+        if (inText() && !rest.starts_with("<![CDATA[") && !rest.starts_with("</"))
+            return false;
         if (rest.starts_with("<?"))
             return skipPast(position_ + 2, "?>");
         if (rest.starts_with("<!--"))
@@ -420,6 +481,8 @@ private:
         const auto contents = document_.substr(element.contents, tagStart - element.contents);
         if (!holdsElements(element.name) && !isValidScalar(element.name, contents))
             return false;
+        if (element.name == "real" && !isRealText(realText_))
+            return false;
         if (isCollection(element.name))
             --collectionDepth_;
         finishKept(element.name);
@@ -444,10 +507,12 @@ private:
         if (isEmpty) {
             finishKept(name);
             rootDone_ = open_.empty();
-            return holdsElements(name) || isValidScalar(name, {});
+            return holdsElements(name) || isValidEmptyElement(name);
         }
         if (isCollection(name))
             ++collectionDepth_;
+        if (name == "real")
+            realText_.clear();
         open_.push_back(Element{name, position_});
         return true;
     }
@@ -556,7 +621,7 @@ private:
              at = value.find('&', at + 1)) {
             const std::size_t end = value.find(';', at);
             if (end == std::string_view::npos ||
-                !referencedCharacter(value.substr(at + 1, end - at - 1)))
+                !referencedUnit(value.substr(at + 1, end - at - 1)))
                 return false;
             at = end;
         }
@@ -564,7 +629,7 @@ private:
     }
 
     std::string_view document_;
-    text::Encoding encoding_;
+    const text::SingleByteCharset *charset_;
     std::size_t maximumNesting_;
     std::size_t position_ = 0;
     std::vector<Element> open_;
@@ -575,25 +640,30 @@ private:
     // The depth of the open elements inside the top dictionary; zero until it starts.
     std::size_t topDepth_ = 0;
     bool keeping_ = false;
+    // The text of the real being read, which is checked as a real once it ends.
+    std::string realText_;
     TopEntries entries_;
 };
 
-bool isAcceptableDocument(std::string_view document)
+// What the reader read of the document, up to the end of its root, must be characters of its
+// encoding without NUL.
+bool isValidRead(std::string_view read, const text::SingleByteCharset *charset)
 {
-    return document.size() <= std::numeric_limits<std::uint32_t>::max() &&
-           document.find('\0') == std::string_view::npos;
+    if (read.find('\0') != std::string_view::npos)
+        return false;
+    return charset ? charset->isText(read) : text::isValidUtf8(read);
 }
 
 } // namespace
 
 std::optional<XmlPropertyList> XmlPropertyList::fromBytes(std::string_view bytes,
-                                                          text::Encoding encoding,
+                                                          const text::SingleByteCharset *charset,
                                                           std::size_t maximumNesting)
 {
-    if (!isAcceptableDocument(bytes))
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
-    DocumentReader reader(bytes, encoding, maximumNesting);
-    if (!reader.run())
+    DocumentReader reader(bytes, charset, maximumNesting);
+    if (!reader.run() || !isValidRead(bytes.substr(0, reader.rootEnd()), charset))
         return std::nullopt;
     return XmlPropertyList(reader.takeEntries());
 }

@@ -4,7 +4,7 @@
 #error "The readers are the front's own: read property lists through propertylist.h"
 #endif
 
-#include "textencoding.h"
+#include "charsets.h"
 #include "topentries.h"
 
 #include <cstddef>
@@ -14,18 +14,21 @@
 
 namespace platform {
 
-// A property list in the XML encoding, read in one linear pass of our own that accepts only
-// well-formed XML without NUL, with no entity beyond the five predefined ones, no character
-// reference outside XML's characters, nesting within the bound, dictionaries of paired keys and
-// values, scalars whose contents are valid, and every element closed. Of the whole tree only the
-// entries of the top dictionary are kept: each key, and its text when its value is a text.
+// A property list in the XML encoding, read in one linear pass of our own as a Mac's own reader
+// reads it, up to the end of the root element and no further: markup as XML writes it, without
+// NUL, with no entity beyond the five predefined ones, nesting within the bound, dictionaries of
+// paired keys and values, scalars whose contents a Mac reads, and every element closed. Of the
+// whole tree only the entries of the top dictionary are kept: each key, and its text when its
+// value is a text.
 class XmlPropertyList {
 public:
-    // Nothing unless the whole document passes that pass and its top level is a dictionary. The
-    // bytes must be checked already as characters of the encoding, UTF-8 or a single-byte one,
-    // and come without a byte-order mark (xml::documentToRead gives them so): markup is ASCII in
-    // each, and the texts kept are decoded from it.
-    static std::optional<XmlPropertyList> fromBytes(std::string_view bytes, text::Encoding encoding,
+    // Nothing unless the document passes that pass, as far as its root reaches, as characters
+    // of its encoding, and its top level is a dictionary. The bytes are in UTF-8, or in the
+    // single-byte character set when one is given, and come without a byte-order mark
+    // (xml::documentToRead gives them so): markup is ASCII in each, and the texts kept are
+    // decoded from it.
+    static std::optional<XmlPropertyList> fromBytes(std::string_view bytes,
+                                                    const text::SingleByteCharset *charset,
                                                     std::size_t maximumNesting);
 
     // The text under the key in the top dictionary; the last entry wins when a key repeats.

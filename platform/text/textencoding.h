@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Reading text that a Mac may have written in an encoding other than UTF-8.
+// Reading text that a Mac may have written in Unicode's encodings other than UTF-8. Other
+// character sets are read through charsets.h.
 namespace platform::text {
 
 enum class Encoding {
@@ -14,10 +15,6 @@ enum class Encoding {
     Utf16LittleEndian,
     Utf32BigEndian,
     Utf32LittleEndian,
-    Latin1,
-    UsAscii,
-    Windows1252,
-    MacRoman,
 };
 
 // The Unicode encoding that a byte-order mark at the start of a text names, and the mark's
@@ -34,10 +31,10 @@ std::optional<ByteOrderMark> byteOrderMarkOf(std::string_view text);
 
 // The bytes, read in the encoding, as well-formed UTF-8; nothing when any byte or unit is not
 // a character of that encoding: a truncated unit, an unpaired surrogate, a code point above
-// U+10FFFF, a byte that US-ASCII or Windows-1252 leaves undefined. U+0000 is a character.
+// U+10FFFF. U+0000 is a character.
 std::optional<std::string> decodedAsUtf8(std::string_view bytes, Encoding encoding);
 
-// The bytes that one unit of the encoding takes: four in UTF-32, two in UTF-16, one in the rest.
+// The bytes that one unit of the encoding takes: four in UTF-32, two in UTF-16, one in UTF-8.
 std::size_t unitWidth(Encoding encoding);
 
 // The unit of the encoding that starts at the offset, read in the encoding's byte order; the
@@ -59,15 +56,5 @@ constexpr char32_t fromSurrogatePair(char32_t high, char32_t low)
 {
     return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
 }
-
-// Whether the encoding spends one byte on every character and agrees with ASCII below 0x80, so
-// that markup in it can be read byte by byte, as UTF-8 is.
-bool isSingleByte(Encoding encoding);
-
-// Whether every byte is a character of the single-byte encoding.
-bool isSingleByteText(std::string_view bytes, Encoding encoding);
-
-// Appends bytes of the single-byte encoding, every one a character of it, as UTF-8.
-void appendSingleBytesAsUtf8(std::string &text, std::string_view bytes, Encoding encoding);
 
 } // namespace platform::text

@@ -1,7 +1,8 @@
-// The agent and VirusScan probes on large files (the receipt in XML and in old-style text), against
-// the plainest way to take in the same bytes. Every measurement runs in a child of its own, so that
-// each peak of resident memory belongs to one operation; the wall time is taken inside the child
-// around the operation only.
+// The agent and VirusScan probes on large files (the receipt in XML, in UTF-16 XML and in old-style
+// text), against
+// the plainest way to take in the same bytes. Every measurement runs in a child of its own, so
+// that each peak of resident memory belongs to one operation; the wall time is taken inside the
+// child around the operation only.
 //
 //   probe_benchmark [--quick]          runs the whole comparison and prints a table
 //   probe_benchmark measure OP ROOT    one operation on the machine at ROOT (used by the above)
@@ -10,6 +11,7 @@
 #include "machine.h"
 #include "measure.h"
 #include "memoryfield.h"
+#include "widetext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,11 +35,11 @@ constexpr std::string_view expectedPackageVersion = "10.2.1";
 
 // Filler lines up to the size, then the tail, so that the one line that matters comes last.
 std::string fileOfLines(std::string_view head, const std::function<std::string(int)> &line,
-                        std::string_view tail)
+                        std::string_view tail, std::size_t size = generatedFileSize)
 {
     std::string text(head);
-    text.reserve(generatedFileSize + 256);
-    for (int index = 0; text.size() + tail.size() < generatedFileSize; ++index)
+    text.reserve(size + 256);
+    for (int index = 0; text.size() + tail.size() < size; ++index)
         text += line(index);
     return text + std::string(tail);
 }
@@ -61,7 +63,7 @@ std::string largeAgentConfig()
             "</Version>\n    <AgentGUID>5A3E1B2C-0D4F-4E6A-8B7C</AgentGUID>\n</AgentConfig>\n");
 }
 
-std::string largeReceipt()
+std::string largeReceipt(std::size_t size = generatedFileSize)
 {
     return fileOfLines(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
@@ -71,7 +73,16 @@ std::string largeReceipt()
                    numbered(index) + ".dat</string>\n";
         },
         "\t</array>\n\t<key>PackageVersion</key>\n\t<string>" +
-            std::string(expectedPackageVersion) + "</string>\n</dict>\n</plist>\n");
+            std::string(expectedPackageVersion) + "</string>\n</dict>\n</plist>\n",
+        size);
+}
+
+// The same receipt, of the same size, in little-endian UTF-16 after its byte-order mark.
+std::string largeUtf16Receipt()
+{
+    std::string receipt = largeReceipt(generatedFileSize / 2);
+    receipt.replace(receipt.find("UTF-8"), 5, "UTF-16");
+    return "\xFF\xFE" + widened(receipt, 2, false);
 }
 
 // The same receipt in old-style text: its installed files, then its version, last.
@@ -220,10 +231,12 @@ void printComparison(std::string_view title, double sizeMiB, const Figures &prob
 int runComparison(int rounds)
 {
     Machine machine;
+    Machine utf16Machine;
     Machine oldStyleMachine;
-    bench::runForked([&machine, &oldStyleMachine] {
+    bench::runForked([&machine, &utf16Machine, &oldStyleMachine] {
         machine.write(agent_config_path, largeAgentConfig());
         machine.write(receipt_path, largeReceipt());
+        utf16Machine.write(receipt_path, largeUtf16Receipt());
         oldStyleMachine.write(receipt_path, largeOldStyleReceipt());
     });
 
@@ -233,6 +246,8 @@ int runComparison(int rounds)
         {"agent-baseline", "agent-baseline", &machine},
         {"receipt", "receipt", &machine},
         {"receipt-baseline", "receipt-baseline", &machine},
+        {"utf16", "receipt", &utf16Machine},
+        {"utf16-baseline", "receipt-baseline", &utf16Machine},
         {"old-style", "receipt", &oldStyleMachine},
         {"old-style-baseline", "receipt-baseline", &oldStyleMachine},
         {"idle", "idle", &machine},
@@ -251,11 +266,14 @@ int runComparison(int rounds)
                     figures["agent"], figures["agent-baseline"], idleMiB);
     printComparison("receipt probe vs read whole", fileMiB(machine, receipt_path),
                     figures["receipt"], figures["receipt-baseline"], idleMiB);
+    printComparison("UTF-16 XML receipt probe vs read whole", fileMiB(utf16Machine, receipt_path),
+                    figures["utf16"], figures["utf16-baseline"], idleMiB);
     printComparison("old-style receipt probe vs read whole", fileMiB(oldStyleMachine, receipt_path),
                     figures["old-style"], figures["old-style-baseline"], idleMiB);
 
     const bool found = figures["agent"].result == expectedAgentVersion &&
                        figures["receipt"].result == expectedPackageVersion &&
+                       figures["utf16"].result == expectedPackageVersion &&
                        figures["old-style"].result == expectedPackageVersion;
     if (!found)
         std::printf("\nthe probes did not find the versions %s and %s\n",

@@ -226,7 +226,8 @@ std::vector<Construct> constructs()
          }},
         {"comments-in-a-text", "XML",
          [](std::size_t size) {
-             return xmlReceiptWithValue("string", "a<!-- c -->", size);
+             return xmlReceipt("<key>" + repeated("a<!-- c -->", timesToFill(size, "a<!-- c -->")) +
+                               "</key><true/>");
          }},
         {"instructions", "XML",
          [](std::size_t size) {
@@ -424,6 +425,69 @@ std::vector<Construct> constructs()
     };
 }
 
+// A receipt declared in the character set, its other entry a text of the piece repeated to about
+// the size, converted whole to UTF-8 before it is read.
+std::string xmlReceiptInCharset(std::string_view charset, std::string_view piece, std::size_t size)
+{
+    std::string receipt = xmlReceiptWithValue("string", piece, size);
+    receipt.replace(receipt.find("UTF-8"), 5, charset);
+    return receipt;
+}
+
+// The paths of reading that a Mac's reader takes where a strict XML reader takes another: the
+// character sets converted by the C library, what follows the root, the characters data skips,
+// references read as units of UTF-16, and scalars read the Mac's way.
+std::vector<Construct> macReadingConstructs()
+{
+    return {
+        {"shift-jis-text", "XML",
+         [](std::size_t size) {
+             return xmlReceiptInCharset("Shift_JIS", "\x93\xFA\x96{ abc \xB1", size);
+         }},
+        {"iso-2022-jp-text", "XML",
+         [](std::size_t size) {
+             return xmlReceiptInCharset("ISO-2022-JP", "\x1B$BF|K\\\x1B(B abc ", size);
+         }},
+        {"gb18030-text", "XML",
+         [](std::size_t size) {
+             return xmlReceiptInCharset("GB18030", "\xC8\xD5\x94\x39\xFC\x36 abc ", size);
+         }},
+        {"windows-1251-text", "XML",
+         [](std::size_t size) {
+             return xmlReceiptInCharset("windows-1251", "\xCF\xF0\xE8 abc ", size);
+         }},
+        {"text-after-the-root", "XML",
+         [](std::size_t size) {
+             return xmlReceipt("") +
+                    repeated("junk <plist> & ", timesToFill(size, "junk <plist> & "));
+         }},
+        {"nul-after-the-root", "XML",
+         [](std::size_t size) {
+             return xmlReceipt("") + std::string(size, '\0');
+         }},
+        {"data-skipped-characters", "XML",
+         [](std::size_t size) {
+             return xmlReceiptWithValue("data", "MT*Au !~ &", size);
+         }},
+        {"surrogate-pair-references", "XML",
+         [](std::size_t size) {
+             return xmlReceiptWithValue("string", "&#xD83D;&#xDE00;", size);
+         }},
+        {"lone-surrogate-references", "XML",
+         [](std::size_t size) {
+             return xmlReceiptWithValue("string", "&#xD800;a", size);
+         }},
+        {"signed-integers", "XML",
+         [](std::size_t size) {
+             return xmlReceiptWithValue("array", "<integer>- 9223372036854775808</integer>", size);
+         }},
+        {"reals-with-references", "XML",
+         [](std::size_t size) {
+             return xmlReceiptWithValue("array", "<real>&#49;.5e&#45;3</real>", size);
+         }},
+    };
+}
+
 double processorSeconds()
 {
     timespec now{};
@@ -552,9 +616,11 @@ int main(int argc, char **argv)
                                  return std::string(size, 's');
                              }};
     printRow(baseline, options, timedCopy);
-    for (const Construct &construct : constructs()) {
-        if (isChosen(options, construct))
-            printRow(construct, options, timedReading);
+    for (const auto &table : {constructs(), macReadingConstructs()}) {
+        for (const Construct &construct : table) {
+            if (isChosen(options, construct))
+                printRow(construct, options, timedReading);
+        }
     }
     return 0;
 }

@@ -45,6 +45,7 @@ LAUNCHES = {
     "other-encodings": ("5.0.4.283", "10.2.1", UP_TO_DATE),
     "strings-and-latin1": ("5.0.4.283", "10.2.1", READY),
     "utf16-and-old-style": ("5.0.4.283", "10.2.1", UP_TO_DATE),
+    "padded-and-mislabelled": ("5.0.4.283", "10.2.1", READY),
 }
 
 # Generous enough for a sanitizer build on a loaded machine; a healthy run takes a fraction.

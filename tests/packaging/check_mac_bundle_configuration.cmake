@@ -51,6 +51,7 @@ expect("the committed icon file in the bundle's resources"
 expect("code for 64-bit Intel" "FLAGS = [^\n]*-arch x86_64")
 expect("code for OS X 10.9" "FLAGS = [^\n]*-mmacosx-version-min=10\\.9( |\n)")
 expect("AppKit and Foundation linked" "LINK_LIBRARIES = [^\n]*-framework AppKit [^\n]*-framework Foundation")
+expect("the system's iconv linked" "LINK_LIBRARIES = [^\n]*-liconv")
 if(ninja MATCHES "LINK_FLAGS = [^\n]*-z,")
     set(failures "${failures}\n  a link without ELF options (-z), which Apple's linker refuses")
 endif()

@@ -88,6 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NotAPropertyList", "probes/agent-5.0.4.283.xml", unsupported}),
     [](const auto &row) { return row.param.name; });
 
+// System version files that a Mac reads otherwise than strict XML would.
+INSTANTIATE_TEST_SUITE_P(
+    AsAMacReadsThem, OsProbe,
+    testing::Values(
+        FileCase{"Utf16MarkBeforeADeclarationOfUtf8",
+                 "probes/system-10.12.1.utf16-declared-utf8.xml", up_to_date},
+        FileCase{"ShiftJisXml", "probes/system-10.12.1.shift-jis.xml", up_to_date},
+        FileCase{"EucKrXml", "probes/system-10.12.1.euc-kr.xml", up_to_date},
+        FileCase{"NulPaddingAfterTheRoot", "probes/system-10.12.1.nul-padded.plist", up_to_date},
+        FileCase{"SecondDocumentAfterTheRoot", "probes/system-10.12.1.second-document.plist",
+                 up_to_date},
+        FileCase{"ValuesAMacReads", "probes/system-10.12.1.mac-leniencies.plist", up_to_date},
+        FileCase{"IntegerBeyond64Bits", "probes/system-integer-beyond-64-bits.plist", unsupported},
+        FileCase{"IntegerWithABlankAfterItsDigits",
+                 "probes/system-integer-with-a-blank-after.plist", unsupported},
+        FileCase{"DateWithBlanks", "probes/system-date-with-blanks.plist", unsupported},
+        FileCase{"EmptyDataElement", "probes/system-empty-data-element.plist", unsupported},
+        FileCase{"CommentInAString", "probes/system-comment-in-a-string.plist", unsupported}),
+    [](const auto &row) { return row.param.name; });
+
 // The verdict is judged on the fields' texts, not on anything the other probes remember.
 TEST(OsProbe, JudgesTheTextsTheFieldsShow)
 {

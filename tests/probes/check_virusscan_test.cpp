@@ -44,6 +44,36 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NotAPropertyList", "probes/agent-5.0.4.283.xml", "Unreadable VirusScan Receipt"}),
     [](const auto &row) { return row.param.name; });
 
+// Receipts that a Mac reads otherwise than strict XML would: read where a Mac reads them, refused
+// where a Mac refuses them, and shown as a Mac shows them.
+INSTANTIATE_TEST_SUITE_P(
+    AsAMacReadsThem, VirusScanProbe,
+    testing::Values(
+        Case{"Utf16MarkBeforeADeclarationOfUtf8", "probes/receipt-10.2.1.utf16-declared-utf8.xml",
+             "10.2.1"},
+        Case{"ShiftJisXml", "probes/receipt-10.2.1.shift-jis.xml", "10.2.1"},
+        Case{"EucKrXml", "probes/receipt-10.2.1.euc-kr.xml", "10.2.1"},
+        Case{"NulPaddingAfterTheRoot", "probes/receipt-10.2.1.nul-padded.plist", "10.2.1"},
+        Case{"SecondDocumentAfterTheRoot", "probes/receipt-10.2.1.second-document.plist", "10.2.1"},
+        Case{"ValuesAMacReads", "probes/receipt-10.2.1.mac-leniencies.plist", "10.2.1"},
+        Case{"SurrogatePairReferences", "probes/receipt-surrogate-pair-version.plist",
+             "10.2.1 \U0001F600"},
+        // A Mac cuts this reference to 16 bits and shows U+F600.
+        Case{"ReferenceBeyondSixteenBits", "probes/receipt-reference-beyond-16-bits-version.plist",
+             "10.2.1 \U0001F600"},
+        Case{"CarriageReturnKept", "probes/receipt-carriage-return-version.plist", "10.2.1\r\n"},
+        Case{"IntegerBeyond64Bits", "probes/receipt-integer-beyond-64-bits.plist",
+             "Unreadable VirusScan Receipt"},
+        Case{"IntegerWithABlankAfterItsDigits", "probes/receipt-integer-with-a-blank-after.plist",
+             "Unreadable VirusScan Receipt"},
+        Case{"DateWithBlanks", "probes/receipt-date-with-blanks.plist",
+             "Unreadable VirusScan Receipt"},
+        Case{"EmptyDataElement", "probes/receipt-empty-data-element.plist",
+             "Unreadable VirusScan Receipt"},
+        Case{"CommentInAString", "probes/receipt-comment-in-a-string.plist",
+             "Unreadable VirusScan Receipt"}),
+    [](const auto &row) { return row.param.name; });
+
 TEST(VirusScanProbe, ShowsNotFoundWithoutAReceipt)
 {
     const Machine machine;

@@ -51,8 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"Utf8Alias", receipt("utf8", "Caf\xC3\xA9"), "Caf\u00E9"},
         Case{"Utf8MarkAndName", "\xEF\xBB\xBF" + receipt("UTF-8", "10.2.1"), "10.2.1"},
-        Case{"Utf8MarkNamingUtf16", "\xEF\xBB\xBF" + receipt("UTF-16", "10.2.1"), std::nullopt},
-        Case{"Utf8MarkNamingLatin1", "\xEF\xBB\xBF" + receipt("ISO-8859-1", "10.2.1"),
+        Case{"Utf8MarkBeforeADeclarationOfUtf16ReadsUtf8",
+             "\xEF\xBB\xBF" + receipt("UTF-16", "Caf\xC3\xA9"), "Caf\u00E9"},
+        Case{"Utf8MarkBeforeADeclarationOfLatin1ReadsUtf8",
+             "\xEF\xBB\xBF" + receipt("ISO-8859-1", "Caf\xC3\xA9"), "Caf\u00E9"},
+        Case{"Utf8MarkBeforeInvalidUtf8", "\xEF\xBB\xBF" + receipt("ISO-8859-1", "Caf\xE9"),
              std::nullopt},
         Case{"Utf16BigEndian",
              std::string(utf16BigEndianMark) + widened(receipt("UTF-16", "Caf\xE9"), 2, true),
@@ -66,12 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf16MarkNamingItsOrder",
              std::string(utf16BigEndianMark) + widened(receipt("UTF-16BE", "10.2.1"), 2, true),
              "10.2.1"},
-        Case{"Utf16MarkNamingTheOtherOrder",
+        Case{"Utf16MarkBeforeADeclarationOfTheOtherOrderReadsTheMarksOrder",
              std::string(utf16BigEndianMark) + widened(receipt("UTF-16LE", "10.2.1"), 2, true),
-             std::nullopt},
-        Case{"Utf16MarkNamingUtf8",
-             std::string(utf16BigEndianMark) + widened(receipt("UTF-8", "10.2.1"), 2, true),
-             std::nullopt},
+             "10.2.1"},
+        Case{"Utf16MarkBeforeADeclarationOfUtf8ReadsUtf16",
+             std::string(utf16BigEndianMark) + widened(receipt("UTF-8", "Caf\xE9"), 2, true),
+             "Caf\u00E9"},
+        Case{"Utf16LittleEndianMarkBeforeADeclarationOfUtf8ReadsUtf16",
+             std::string(utf16LittleEndianMark) + widened(receipt("UTF-8", "10.2.1"), 2, false),
+             "10.2.1"},
+        Case{"Utf16MarkBeforeADeclarationOfShiftJisReadsUtf16",
+             std::string(utf16LittleEndianMark) + widened(receipt("Shift_JIS", "10.2.1"), 2, false),
+             "10.2.1"},
         Case{"Utf16MarkTwice",
              std::string(utf16BigEndianMark) + std::string(utf16BigEndianMark) +
                  widened(receipt("UTF-16", "10.2.1"), 2, true),
@@ -92,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Caf\u00E9"},
         Case{"Utf32LittleEndian", utf32LittleEndianMark + widened(receipt("", "10.2.1"), 4, false),
              "10.2.1"},
-        Case{"Utf32MarkNamingUtf16",
-             utf32LittleEndianMark + widened(receipt("UTF-16", "10.2.1"), 4, false), std::nullopt},
+        Case{"Utf32MarkBeforeADeclarationOfUtf16ReadsUtf32",
+             utf32LittleEndianMark + widened(receipt("UTF-16", "10.2.1"), 4, false), "10.2.1"},
         Case{"UnicodeNameWithoutMark", receipt("UTF-16", "10.2.1"), std::nullopt},
         Case{"Latin1", receipt("ISO-8859-1", "Caf\xE9 \xA9"), "Caf\u00E9 \u00A9"},
         Case{"Latin1InSingleQuotes",
@@ -106,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Windows1252Undefined", receipt("cp1252", "10.2.1\x81"), std::nullopt},
         Case{"MacRoman", receipt("macintosh", "\xDB \xA5 \xDE"), "\u20AC \u2022 \uFB01"},
         Case{"Utf8BytesNamedLatin1", receipt("ISO-8859-1", "Caf\xC3\xA9"), "Caf\u00C3\u00A9"},
-        Case{"UnknownEncoding", receipt("Shift_JIS", "10.2.1"), std::nullopt},
+        Case{"UnknownEncoding", receipt("x-unknown", "10.2.1"), std::nullopt},
         Case{"UnquotedEncodingName",
              "<?xml version=\"1.0\" encoding=Shift_JIS?><plist><dict><key>PackageVersion</key>"
              "<string>10.2.1</string></dict></plist>",
@@ -116,11 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
              "<string>10.2.1</string></dict></plist>",
              std::nullopt},
         Case{"EncodingWithoutValue",
+             "<?xml version=\"1.0\" encoding?><plist><dict><key>PackageVersion</key>"
+             "<string>10.2.1</string></dict></plist>",
+             std::nullopt},
+        Case{"EncodingWithoutValueAfterAMarkIsNotLookedAt",
              std::string(utf16BigEndianMark) +
                  widened("<?xml version=\"1.0\" encoding?><plist><dict><key>PackageVersion</key>"
                          "<string>10.2.1</string></dict></plist>",
                          2, true),
-             std::nullopt},
+             "10.2.1"},
         Case{"DeclarationSpacedAroundItsEquals",
              "<?xml version = '1.0' encoding = 'latin1' ?><plist><dict><key>PackageVersion</key>"
              "<string>\xE9</string></dict></plist>",
@@ -179,5 +192,35 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 : "_" + std::to_string(int{c});
         return name;
     });
+
+// A document in any character set a Mac knows by its IANA name is read through the C library's
+// converter, which refuses a byte sequence the set does not have.
+INSTANTIATE_TEST_SUITE_P(
+    CharacterSets, XmlEncoding,
+    testing::Values(
+        Case{"ShiftJis", receipt("Shift_JIS", "10.2.1 \x93\xFA\x96{"), "10.2.1 \u65E5\u672C"},
+        Case{"ShiftJisByteOfNoCharacter", receipt("Shift_JIS", "10.2.1 \x93"), std::nullopt},
+        Case{"EucJp", receipt("EUC-JP", "\xC6\xFC\xCB\xDC"), "\u65E5\u672C"},
+        Case{"Iso2022Jp", receipt("ISO-2022-JP", "\x1B$BF|K\\\x1B(B 10.2.1"),
+             "\u65E5\u672C 10.2.1"},
+        Case{"Gb2312", receipt("GB2312", "\xC8\xD5\xB1\xBE"), "\u65E5\u672C"},
+        Case{"Gbk", receipt("GBK", "\x81\x40"), "\u4E02"},
+        Case{"Gb18030", receipt("GB18030", "\x94\x39\xFC\x36"), "\U0001F600"},
+        Case{"Big5", receipt("Big5", "\xA4\xA4"), "\u4E2D"},
+        Case{"EucKr", receipt("EUC-KR", "\xB0\xA1"), "\uAC00"},
+        Case{"Koi8R", receipt("KOI8-R", "\xF0\xD2\xC9"), "\u041F\u0440\u0438"},
+        Case{"Koi8U", receipt("KOI8-U", "\xA7"), "\u0457"},
+        Case{"Latin2",
+             receipt("ISO-8859-2", "\xA3\xF3"
+                                   "d\xBF"),
+             "\u0141\u00F3d\u017C"},
+        Case{"Windows1251", receipt("windows-1251", "\xCF\xF0\xE8"), "\u041F\u0440\u0438"},
+        Case{"MacCentralEuropean", receipt("x-mac-ce", "\x81"), "\u0100"},
+        Case{"ConvertedTextAfterTheRootIsNotRead", receipt("Shift_JIS", "10.2.1") + "\x93\xFA junk",
+             "10.2.1"},
+        Case{"SingleByteTextAfterTheRootIsNotRead", receipt("US-ASCII", "10.2.1") + "\xE9\x80",
+             "10.2.1"},
+        Case{"ConvertedNulStillSpoils", receipt("Shift_JIS", "10.2.1\0"s), std::nullopt}),
+    [](const auto &tested) { return tested.param.name; });
 
 } // namespace

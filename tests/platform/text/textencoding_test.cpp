@@ -48,21 +48,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf32Surrogate", Encoding::Utf32BigEndian, "\0\0\xD8\0"s, std::nullopt},
         Case{"Utf32AboveUnicode", Encoding::Utf32BigEndian, "\0\x11\0\0"s, std::nullopt},
         Case{"Utf32Truncated", Encoding::Utf32LittleEndian, "A\0\0"s, std::nullopt},
-        Case{"Latin1", Encoding::Latin1, "Caf\xE9 \x80\xFF\0"s, "Caf\u00E9 \u0080\u00FF\0"s},
-        Case{"UsAscii", Encoding::UsAscii, "10.2.1\x7F\0"s, "10.2.1\x7F\0"s},
-        Case{"UsAsciiHighByte", Encoding::UsAscii, "10.2.1\x80", std::nullopt},
-        Case{"Windows1252", Encoding::Windows1252, "\x80\x9F\xE9\x85\x8A",
-             "\u20AC\u0178\u00E9\u2026\u0160"},
-        Case{"Windows1252Undefined81", Encoding::Windows1252, "a\x81", std::nullopt},
-        Case{"Windows1252Undefined8D", Encoding::Windows1252, "\x8D", std::nullopt},
-        Case{"Windows1252Undefined8F", Encoding::Windows1252, "\x8F", std::nullopt},
-        Case{"Windows1252Undefined90", Encoding::Windows1252, "\x90", std::nullopt},
-        Case{"Windows1252Undefined9D", Encoding::Windows1252, "\x9D", std::nullopt},
-        Case{"MacRoman", Encoding::MacRoman, "\x80\xA5\xDE\xF0\xDB\xCA\xFF",
-             "\u00C4\u2022\uFB01\uF8FF\u20AC\u00A0\u02C7"},
-        Case{"MacRomanIncrementAndAscii", Encoding::MacRoman, "\xC6x\0"s, "\u2206x\0"s},
         Case{"Empty", Encoding::Utf16LittleEndian, "", ""}),
     [](const auto &tested) { return tested.param.name; });
+
+// UTF-16 is decoded a chunk at a time: surrogate pairs and wide characters straddle the chunks'
+// edges, and the text comes out whole; a lone surrogate at the very end still spoils it.
+TEST(TextDecoding, DecodesUtf16LongerThanAChunkWhole)
+{
+    std::string bytes = "\0a"s;
+    std::string expected = "a";
+    for (int i = 0; i < 40000; ++i) {
+        bytes += "\xD8\x3D\xDC\x1B\x20\x14"s;
+        expected += "\U0001F41B\u2014";
+    }
+    EXPECT_EQ(decodedAsUtf8(bytes, Encoding::Utf16BigEndian), expected);
+    EXPECT_EQ(decodedAsUtf8(bytes + "\xD8\x3D", Encoding::Utf16BigEndian), std::nullopt);
+}
 
 } // namespace
 
