@@ -11,7 +11,8 @@ int main(int argc, char *argv[])
         std::fputs("usage: readypixels PNG RGBA\n", stderr);
         return 2;
     }
-    const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGBA8888);
+    const QImage image =
+        QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGBA8888);
     if (image.isNull()) {
         std::fprintf(stderr, "readypixels: cannot read %s as an image\n", argv[1]);
         return 1;
