@@ -219,7 +219,7 @@ void MainWindow::tellVerdict(std::string_view verdict)
 void MainWindow::announceLaunch()
 {
     launchAnnouncePending_ = false;
-    ui_->status_line->announce(ui_->status_line->text());
+    ui_->status_line->announceOnceHeard(ui_->status_line->text());
 }
 
 QString MainWindow::marksInWords() const

@@ -1,7 +1,7 @@
 #include "statusline.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 
 namespace {
 
@@ -31,6 +31,11 @@ StatusLine::StatusLine(QWidget *parent)
     setTextFormat(Qt::PlainText);
 }
 
+StatusLine::~StatusLine()
+{
+    stopWaitingForListeners();
+}
+
 // The accessible name is what the status says, so that a label's own name change does not tell
 // it a second time.
 void StatusLine::announce(const QString &words)
@@ -41,4 +46,34 @@ void StatusLine::announce(const QString &words)
         setAccessibleName(words);
     setText(words);
     emit announced(words);
+}
+
+void StatusLine::announceOnceHeard(const QString &words)
+{
+    setText(words);
+    if (QAccessible::isActive()) {
+        announce(words);
+        return;
+    }
+    waiting_ = words;
+    if (!observing_)
+        QAccessible::installActivationObserver(this);
+    observing_ = true;
+}
+
+// Told as the bridge turns active, before it has made what carries events to the bus; the words
+// go out once it has.
+void StatusLine::accessibilityActiveChanged(bool active)
+{
+    if (!active)
+        return;
+    stopWaitingForListeners();
+    QTimer::singleShot(0, this, [this, words = waiting_] { announce(words); });
+}
+
+void StatusLine::stopWaitingForListeners()
+{
+    if (observing_)
+        QAccessible::removeActivationObserver(this);
+    observing_ = false;
 }

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,19 +282,25 @@ protected:
     std::vector<std::string> heard;
 };
 
-// The launch sets the fields before the window shows, as the application does: the verdict is
-// told once the window is there to be read, and only once.
-TEST_F(Announcements, TellTheVerdictOnceWhenTheWindowFirstShows)
+// The launch sets the fields before the window shows, as the application does, and the
+// accessibility bridge turns active after that: the verdict is told once the window is there and
+// the bridge listens, and only once.
+TEST_F(Announcements, TellTheVerdictOnceWhenTheWindowIsShownAndHeard)
 {
     SampleMac mac("ready");
     listenTo(mac);
     mac.launch();
-    EXPECT_EQ(heard, std::vector<std::string>{});
-
     mac.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mac.window));
+    EXPECT_EQ(heard, std::vector<std::string>{});
+
+    QAccessible::setActive(true);
+    QCoreApplication::processEvents();
     mac.window.hide();
     mac.window.show();
+    QAccessible::setActive(false);
+    QAccessible::setActive(true);
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(heard, std::vector<std::string>{"Judged at launch: READY for macOS Sierra"});
     QAccessibleInterface *status = QAccessible::queryAccessibleInterface(mac.label("status_line"));
