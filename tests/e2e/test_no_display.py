@@ -1,4 +1,4 @@
-"""The real binary started outside a graphical session.
+"""The real binary started where it cannot show its window.
 
     /usr/bin/python3 tests/e2e/test_no_display.py APPLICATION [unittest options]
 
@@ -12,6 +12,11 @@ import unittest
 
 APPLICATION = None
 NO_DISPLAY = "sierra-readiness: no graphical display; start it in a desktop session\n"
+# No X server listens on a display of this number on a test machine.
+NO_SERVER = "sierra-readiness: cannot open the display \":9737\"; start it in a desktop session\n"
+NO_PLATFORM = (
+    "sierra-readiness: cannot show a window on the platform \"nosuch\" named by QT_QPA_PLATFORM\n"
+)
 
 
 def run_without_display(**environment):
@@ -32,16 +37,21 @@ def run_without_display(**environment):
 
 
 class NoDisplayTest(unittest.TestCase):
-    def test_says_so_in_one_line_and_fails(self):
-        for name, environment in {
-            "nothing set": {},
-            "empty display variables": {"DISPLAY": "", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": ""},
+    def test_says_why_in_one_line_and_ends_with_status_one(self):
+        for name, (environment, said) in {
+            "nothing set": ({}, NO_DISPLAY),
+            "empty display variables": (
+                {"DISPLAY": "", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": ""},
+                NO_DISPLAY,
+            ),
+            "a display with no server behind it": ({"DISPLAY": ":9737"}, NO_SERVER),
+            "no such platform plugin": ({"QT_QPA_PLATFORM": "nosuch"}, NO_PLATFORM),
         }.items():
             with self.subTest(name):
                 finished = run_without_display(**environment)
-                self.assertEqual(finished.stderr, NO_DISPLAY)
+                self.assertEqual(finished.stderr, said)
                 self.assertEqual(finished.stdout, "")
-                self.assertNotEqual(finished.returncode, 0)
+                self.assertEqual(finished.returncode, 1)
 
 
 if __name__ == "__main__":
