@@ -10,6 +10,8 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # lrelease, which compiles the window's translations into the binary
+    qt6-l10n-tools
 )
 
 test_packages=(

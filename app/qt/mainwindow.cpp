@@ -3,6 +3,7 @@
 #include "images.h"
 #include "qtobjects.h"
 #include "qtstatusfield.h"
+#include "translation.h"
 #include "ui_mainwindow.h"
 #include "verdicticon.h"
 #include "versionmark.h"
@@ -334,6 +335,7 @@ void MainWindow::keepTitleUncut(QMessageBox &box)
 
 platform::LoadedWindow loadMainWindow(platform::FileManager files)
 {
+    useTheSystemsLanguage();
     auto delegate = std::make_unique<AppDelegate>(std::move(files));
     auto window = std::make_unique<MainWindow>(*delegate);
     return {std::move(delegate), std::move(window)};

@@ -7,6 +7,7 @@ Exits 0 when every case passes, 1 when one fails, and 77 when this machine canno
 (no Xvfb, accessibility bus or xdotool, or no private mount namespace for a user who is not root).
 """
 
+import os
 import sys
 import tempfile
 import unittest
@@ -244,6 +245,30 @@ class AnnouncementTest(ApplicationCase):
                 "again for a new verdict.",
             ],
         )
+
+
+class LanguageTest(ApplicationCase):
+    def test_a_german_system_gets_german_names_and_the_systems_own_texts(self):
+        import pyatspi
+
+        saved = os.environ["LANG"]
+        os.environ["LANG"] = "de_DE.UTF-8"
+        self.addCleanup(os.environ.__setitem__, "LANG", saved)
+        _, application = self.start("damaged")
+
+        def text(name):
+            node = application.find(name, pyatspi.ROLE_TEXT)
+            return node.queryText().getText(0, -1)
+
+        agent, virusscan, verdict = LAUNCHES["damaged"]
+        desktop.wait_until(lambda: text("Urteil über die Bereitschaft") == verdict, "the verdict")
+        self.assertEqual(text("Agent-Version"), agent)
+        self.assertEqual(text("VirusScan-Version"), virusscan)
+        application.find("Erneut prüfen", pyatspi.ROLE_PUSH_BUTTON)
+        unread = pyatspi.findAllDescendants(
+            application.accessible, lambda node: node.name == "konnte nicht gelesen werden"
+        )
+        self.assertEqual(len(unread), 2)
 
 
 class EndTest(ApplicationCase):
