@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The demo's own words, without building or starting anything: its list of sample Macs and its
+# answers to a name it does not know and to a build that is not there.
+#
+#   demo_test.sh SOURCE_DIR
+set -euo pipefail
+
+demo=$1/scripts/demo.sh
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+listing=$("$demo")
+samples=$(find "$1/examples" -mindepth 1 -maxdepth 1 -type d | wc -l)
+[ "$(tail -n +2 <<<"$listing" | wc -l)" -eq "$samples" ] || fail "not every sample is listed"
+# Every description starts in the same column, after the longest name and two spaces.
+columns=$(tail -n +2 <<<"$listing" | sed -E 's/^(  [^ ]+ +).*/\1/' | awk '{ print length($0) }' | sort -u)
+[ "$(wc -l <<<"$columns")" -eq 1 ] || fail "the descriptions start in columns $(tr '\n' ' ' <<<"$columns")"
+grep -q '^  utf16-and-old-style  macOS 10.12.2' <<<"$listing" || fail "the longest name is not followed by two spaces"
+
+status=0
+"$demo" no-such-mac >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "an unknown sample: status $status"
+
+status=0
+said=$(BUILD_DIR=/nonexistent "$demo" up-to-date 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "a missing build: status $status"
+grep -q "No application at /nonexistent/app/sierra-readiness" <<<"$said" || fail "a missing build: $said"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "demo.sh: every case passes"
