@@ -6,6 +6,8 @@
 set -euo pipefail
 
 demo=$1/scripts/demo.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 failures=0
 
 fail() {
@@ -26,9 +28,10 @@ status=0
 [ "$status" -eq 2 ] || fail "an unknown sample: status $status"
 
 status=0
-said=$(BUILD_DIR=/nonexistent "$demo" up-to-date 2>&1) || status=$?
+said=$(BUILD_DIR="$work/no-build" "$demo" up-to-date 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "a missing build: status $status"
-grep -q "No application at /nonexistent/app/sierra-readiness" <<<"$said" || fail "a missing build: $said"
+grep -qF "No application at $work/no-build/app/sierra-readiness" <<<"$said" || fail "a missing build: $said"
+[ ! -e "$work/no-build" ] || fail "a missing build: something was made at BUILD_DIR"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "demo.sh: every case passes"
