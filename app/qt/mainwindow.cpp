@@ -211,7 +211,8 @@ void MainWindow::showNoteWhenVersionsPart()
 
 void MainWindow::tellVerdict(std::string_view verdict)
 {
-    ui_->status_line->setText(tr("Judged at launch: %1").arg(fromText(verdict)));
+    launchAnnouncement_ = tr("Judged at launch: %1").arg(fromText(verdict));
+    ui_->status_line->display(launchAnnouncement_);
     launchAnnouncePending_ = true;
     if (isVisible())
         announceLaunch();
@@ -220,7 +221,7 @@ void MainWindow::tellVerdict(std::string_view verdict)
 void MainWindow::announceLaunch()
 {
     launchAnnouncePending_ = false;
-    ui_->status_line->announceOnceHeard(ui_->status_line->text());
+    ui_->status_line->announceOnceHeard(launchAnnouncement_);
 }
 
 QString MainWindow::marksInWords() const
@@ -268,10 +269,13 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 void MainWindow::recheck()
 {
     delegate_.recheck_pressed(delegate_.check_button().get());
-    QString found = tr("Rechecked: %1.").arg(marksInWords());
-    if (!ui_->verdict_note->isHidden())
-        found += u' ' + ui_->verdict_note->text();
-    ui_->status_line->announce(found);
+    const QString found = tr("Rechecked: %1.").arg(marksInWords());
+    if (ui_->verdict_note->isHidden()) {
+        ui_->status_line->announce(found, found);
+        return;
+    }
+    // The note shows on a line of its own, but a screen reader hears it with what was found.
+    ui_->status_line->announce(found, found + u' ' + ui_->verdict_note->text());
 }
 
 QString MainWindow::results() const

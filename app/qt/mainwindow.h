@@ -55,6 +55,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     // The verdict is told once, when the window is first there to be read.
     bool launchAnnouncePending_ = false;
+    QString launchAnnouncement_;
 };
 
 // The main window description: the window and its delegate, which reads the disk through files.

@@ -38,27 +38,45 @@ StatusLine::~StatusLine()
 
 // The accessible name is what the status says, so that a label's own name change does not tell
 // it a second time.
-void StatusLine::announce(const QString &words)
+void StatusLine::announce(const QString &shown, const QString &spoken)
 {
-    if (accessibleName() == words)
+    if (accessibleName() == spoken)
         tellNameChanged(this);
     else
-        setAccessibleName(words);
-    setText(words);
-    emit announced(words);
+        setAccessibleName(spoken);
+    display(shown);
+    emit announced(spoken);
 }
 
 void StatusLine::announceOnceHeard(const QString &words)
 {
-    setText(words);
+    display(words);
     if (QAccessible::isActive()) {
-        announce(words);
+        announce(words, words);
         return;
     }
     waiting_ = words;
     if (!observing_)
         QAccessible::installActivationObserver(this);
     observing_ = true;
+}
+
+void StatusLine::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    fitWords();
+}
+
+void StatusLine::display(const QString &words)
+{
+    words_ = words;
+    setToolTip(words);
+    fitWords();
+}
+
+void StatusLine::fitWords()
+{
+    setText(fontMetrics().elidedText(words_, Qt::ElideRight, contentsRect().width()));
 }
 
 // Told as the bridge turns active, before it has made what carries events to the bus; the words
@@ -68,7 +86,7 @@ void StatusLine::accessibilityActiveChanged(bool active)
     if (!active)
         return;
     stopWaitingForListeners();
-    QTimer::singleShot(0, this, [this, words = waiting_] { announce(words); });
+    QTimer::singleShot(0, this, [this, words = waiting_] { announce(words, words); });
 }
 
 void StatusLine::stopWaitingForListeners()

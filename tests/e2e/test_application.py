@@ -241,8 +241,7 @@ class AnnouncementTest(ApplicationCase):
                 launch,
                 "Rechecked: agent does not contain 5.0.4, VirusScan contains 10.2.1.",
                 "Rechecked: agent contains 5.0.4, VirusScan contains 10.2.1. "
-                "These versions no longer match the verdict judged at launch: start the checker "
-                "again for a new verdict.",
+                "The versions changed since this verdict: start the checker again for a new one.",
             ],
         )
 

@@ -60,10 +60,6 @@
         <translation>Ob dieser Mac für macOS Sierra bereit ist, beurteilt beim Start der Prüfung; erneutes Prüfen ändert es nicht</translation>
     </message>
     <message>
-        <source>These versions no longer match the verdict judged at launch: start the checker again for a new verdict.</source>
-        <translation>Diese Versionen passen nicht mehr zum Urteil vom Start: Starten Sie die Prüfung neu, um ein neues Urteil zu erhalten.</translation>
-    </message>
-    <message>
         <source>Recheck</source>
         <translation>Erneut prüfen</translation>
     </message>
@@ -138,6 +134,10 @@ MIT License
 
 MIT-Lizenz
 %2</translation>
+    </message>
+    <message>
+        <source>The versions changed since this verdict: start the checker again for a new one.</source>
+        <translation>Die Versionen haben sich seit diesem Urteil geändert: Starten Sie die Prüfung neu für ein neues.</translation>
     </message>
 </context>
 <context>

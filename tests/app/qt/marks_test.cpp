@@ -264,6 +264,24 @@ TEST(CopyResults, EndsWithTheNoteWhenTheVersionsPartFromTheVerdict)
     EXPECT_NE(note.find("start the checker again"), std::string::npos) << note;
 }
 
+TEST(StatusLineWords, NeverWidenTheWindowAndShowWholeInTheTooltip)
+{
+    SampleMac mac("damaged");
+    mac.launch();
+    mac.window.show();
+    QCoreApplication::processEvents();
+    const QSize shownSize = mac.window.size();
+    auto *status = mac.window.findChild<StatusLine *>("status_line");
+    const QString words = QString(300, u'W');
+
+    status->announce(words, words);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(mac.window.size(), shownSize);
+    EXPECT_EQ(status->toolTip(), words);
+    EXPECT_TRUE(status->text().endsWith(QChar(0x2026))) << status->text().toStdString();
+}
+
 // What the status line tells assistive technology: each announcement goes out as a change of its
 // accessible name, which the accessibility bridge carries to a screen reader.
 class Announcements : public testing::Test {
@@ -326,9 +344,9 @@ TEST_F(Announcements, TellWhatEachRecheckFoundEvenWhenItIsTheSame)
     ASSERT_EQ(names.size(), 3U);
     EXPECT_EQ(names[0], found);
     EXPECT_EQ(names[1], found);
-    EXPECT_EQ(names[2], "Rechecked: agent could not be read, VirusScan contains 10.2.1. " +
-                            mac.label("verdict_note")->text().toStdString());
-    EXPECT_EQ(mac.label("status_line")->text().toStdString(), names[2]);
+    const std::string shown = "Rechecked: agent could not be read, VirusScan contains 10.2.1.";
+    EXPECT_EQ(names[2], shown + " " + mac.label("verdict_note")->text().toStdString());
+    EXPECT_EQ(mac.window.findChild<StatusLine *>("status_line")->words().toStdString(), shown);
 }
 
 } // namespace

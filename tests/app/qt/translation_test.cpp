@@ -2,6 +2,7 @@
 #include "appdelegate.h"
 #include "mainwindow.h"
 #include "messages.h"
+#include "statusline.h"
 #include "translation.h"
 
 #include <QAccessible>
@@ -101,7 +102,7 @@ TEST_P(GermanWindow, TranslatesItsOwnWordsAndLeavesTheSystemsTexts)
     EXPECT_EQ(child<QPushButton>("check_button")->text().toStdString(), "Erneut prüfen");
     EXPECT_EQ(child<QLineEdit>("agent_version")->accessibleName().toStdString(), "Agent-Version");
     EXPECT_EQ(child<QAction>("copy_results_action")->text().toStdString(), "Ergebnisse &kopieren");
-    EXPECT_EQ(child<QLabel>("status_line")->text().toStdString(),
+    EXPECT_EQ(child<StatusLine>("status_line")->words().toStdString(),
               "Beim Start beurteilt: " + verdict);
     // The window's name is the product's, in every language.
     EXPECT_EQ(window_->windowTitle().toStdString(), "macOS Sierra Readiness");
