@@ -109,7 +109,7 @@ MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
     ui_->setupUi(this);
     setWindowIcon(applicationIcon());
     fitFieldsToMessages();
-    followVerdictWithIcon();
+    followFieldsWithPictures();
     connectDelegate();
     connectActions();
     ui_->check_button->setFocus();
@@ -174,7 +174,7 @@ void MainWindow::keepRoomBeside(QLabel *badge)
     badge->hide();
 }
 
-void MainWindow::followVerdictWithIcon()
+void MainWindow::followFieldsWithPictures()
 {
     for (QLabel *badge : {ui_->agent_mark, ui_->av_mark, ui_->verdict_icon})
         keepRoomBeside(badge);

@@ -36,7 +36,7 @@ private:
     void connectDelegate();
     void connectActions();
     void fitFieldsToMessages();
-    void followVerdictWithIcon();
+    void followFieldsWithPictures();
     void showVerdictIcon(const QString &verdict);
     void keepRoomBeside(QLabel *badge);
     void showMark(QLabel *badge, std::string_view text, std::string_view requiredVersion);
