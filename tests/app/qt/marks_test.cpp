@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Unsupported OS X Version", "could not be read", false}),
     [](const testing::TestParamInfo<RecheckStory> &row) { return std::string(row.param.name); });
 
-TEST(VerdictNote, ParsAgainWhenASecondRecheckFindsTheLaunchVersions)
+TEST(VerdictNote, GoesAgainWhenASecondRecheckFindsTheLaunchVersions)
 {
     SampleMac mac("old-agent");
     mac.launch();
