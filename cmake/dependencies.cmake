@@ -4,6 +4,11 @@ if(SIERRA_CORE_ONLY)
 elseif(SIERRA_TOOLKIT STREQUAL "Qt")
     # Qt's code generators are turned on by each Qt target itself, so that none runs on the rest.
     find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Test)
+    # The window's translations are compiled by lrelease, which Debian ships in qt6-l10n-tools
+    # without the CMake package that qt_add_lrelease comes in (that one brings Qt Designer and
+    # Assistant along), so the build runs it itself.
+    find_program(SIERRA_LRELEASE NAMES lrelease lrelease-qt6
+        HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" REQUIRED)
 else()
     include(appkit)
 endif()

@@ -8,28 +8,38 @@
 #   scripts/demo.sh                 lists the sample machines
 #   scripts/demo.sh NAME [ARG...]   runs the application on examples/NAME; the arguments go to Qt
 #
-# The application is taken from $BUILD_DIR (default: build), and built there when missing.
+# The application is the one scripts/run-app.sh builds and starts (build-package), brought up to
+# date first; $BUILD_DIR names another build to take it from instead, as it is, such as
+# build-appkit for the AppKit window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${BUILD_DIR:-build}
-binary=$build_dir/app/sierra-readiness
+binary=${BUILD_DIR:-build-package}/app/sierra-readiness
 
+# The names in a column as wide as the longest, so that the descriptions line up.
 list_examples() {
-    local machine
+    local machine name width=0
+    for machine in examples/*/; do
+        name=${machine#examples/}
+        name=${name%/}
+        [ ${#name} -le "$width" ] || width=${#name}
+    done
     echo "Sample machines (scripts/demo.sh NAME):"
     for machine in examples/*/; do
-        machine=${machine%/}
-        printf '  %-15s %s\n' "${machine#examples/}" "$(cat "$machine/machine.txt")"
+        name=${machine#examples/}
+        name=${name%/}
+        printf '  %-*s  %s\n' "$width" "$name" "$(cat "examples/$name/machine.txt")"
     done
 }
 
-build_if_missing() {
-    [ -x "$binary" ] && return
-    echo "Building the application in $build_dir ..."
-    scripts/install-dependencies.sh
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$build_dir" --target sierra-readiness
+build_application() {
+    if [ -n "${BUILD_DIR:-}" ]; then
+        [ -x "$binary" ] && return
+        echo "No application at $binary: build it there first." >&2
+        exit 1
+    fi
+    echo "Building the application in build-package ..."
+    scripts/build-app.sh
 }
 
 explain_root_needed() {
@@ -54,10 +64,8 @@ if [ ! -f "examples/$name/machine.txt" ]; then
     list_examples >&2
     exit 2
 fi
-if ! command -v bwrap >/dev/null; then
-    scripts/install-dependencies.sh
-fi
+# Running needs the sandbox too, so bubblewrap is in the run set that the build installs.
+build_application
 scripts/run-with-machine.sh --check || explain_root_needed "$name"
-build_if_missing
 echo "$name: $(cat "examples/$name/machine.txt")"
 exec scripts/run-with-machine.sh "examples/$name" "$binary" "$@"

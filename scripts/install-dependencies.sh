@@ -10,6 +10,10 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # lrelease, which compiles the window's translations into the binary
+    qt6-l10n-tools
+    # the demo's sandbox, which shows a sample Mac's files on the three paths
+    bubblewrap
 )
 
 test_packages=(
@@ -29,7 +33,7 @@ test_packages=(
     libplist-utils librsvg2-bin
     # the real window: display, accessibility bus, input and clipboard, private mounts
     xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib xdotool xclip
-    bubblewrap util-linux
+    util-linux
     # the Debian package: building, validating its files, lintian, the manual page
     dpkg-dev file desktop-file-utils appstream lintian man-db
 )

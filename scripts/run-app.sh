@@ -4,7 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh run
-cmake --preset package
-cmake --build --preset package --target sierra-readiness
+scripts/build-app.sh
 exec build-package/app/sierra-readiness "$@"

@@ -3,8 +3,10 @@
 #include "images.h"
 #include "qtobjects.h"
 #include "qtstatusfield.h"
+#include "translation.h"
 #include "ui_mainwindow.h"
 #include "verdicticon.h"
+#include "versionmark.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -68,6 +70,16 @@ QPixmap pictureFor(const QString &image, qreal devicePixelRatio)
     return sharp;
 }
 
+QString fromText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+probes::Mark markOf(const platform::StatusField &field, std::string_view requiredVersion)
+{
+    return probes::mark_for(field.stringValue(), requiredVersion);
+}
+
 // The licence's own text, built into the binary from the project's LICENSE, so that the About
 // box can never disagree with what the package and the repository say.
 QString licenceText()
@@ -97,7 +109,7 @@ MainWindow::MainWindow(AppDelegate &delegate, QWidget *parent)
     ui_->setupUi(this);
     setWindowIcon(applicationIcon());
     fitFieldsToMessages();
-    followVerdictWithIcon();
+    followFieldsWithPictures();
     connectDelegate();
     connectActions();
     ui_->check_button->setFocus();
@@ -109,9 +121,24 @@ void MainWindow::connectDelegate()
 {
     delegate_.setCheck_button(std::make_shared<platform::QtButton>(ui_->check_button));
     delegate_.setExit_button(std::make_shared<platform::QtWindow>(this));
-    delegate_.setAgent_version(std::make_shared<platform::QtStatusField>(ui_->agent_version));
-    delegate_.setAv_version(std::make_shared<platform::QtStatusField>(ui_->av_version));
-    delegate_.setOsx_version(std::make_shared<platform::QtStatusField>(ui_->osx_version));
+    auto agent = std::make_shared<platform::QtStatusField>(ui_->agent_version);
+    auto virusscan = std::make_shared<platform::QtStatusField>(ui_->av_version);
+    auto verdict = std::make_shared<platform::QtStatusField>(ui_->osx_version);
+    agent->whenSet([this](std::string_view text) {
+        showMark(ui_->agent_mark, text, probes::required_agent_version);
+        showNoteWhenVersionsPart();
+    });
+    virusscan->whenSet([this](std::string_view text) {
+        showMark(ui_->av_mark, text, probes::required_virusscan_version);
+        showNoteWhenVersionsPart();
+    });
+    verdict->whenSet([this](std::string_view text) {
+        showNoteWhenVersionsPart();
+        tellVerdict(text);
+    });
+    delegate_.setAgent_version(std::move(agent));
+    delegate_.setAv_version(std::move(virusscan));
+    delegate_.setOsx_version(std::move(verdict));
 }
 
 void MainWindow::connectActions()
@@ -136,17 +163,71 @@ void MainWindow::fitFieldsToMessages()
     }
 }
 
-void MainWindow::followVerdictWithIcon()
+void MainWindow::keepRoomBeside(QLabel *badge)
 {
-    QLabel *badge = ui_->verdict_icon;
     const int side = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, badge);
     badge->setFixedSize(side, side);
-    // Kept in the layout while hidden, so that the fields keep their width without an icon.
+    // Kept in the layout while hidden, so that the fields keep their width without a picture.
     QSizePolicy policy = badge->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     badge->setSizePolicy(policy);
+    badge->hide();
+}
+
+void MainWindow::followFieldsWithPictures()
+{
+    for (QLabel *badge : {ui_->agent_mark, ui_->av_mark, ui_->verdict_icon})
+        keepRoomBeside(badge);
     connect(ui_->osx_version, &QLineEdit::textChanged, this, &MainWindow::showVerdictIcon);
     showVerdictIcon(ui_->osx_version->text());
+}
+
+// The mark judges the field's exact text, as the verdict does, never the text as displayed.
+void MainWindow::showMark(QLabel *badge, std::string_view text, std::string_view requiredVersion)
+{
+    const VersionMark mark =
+        versionMarkFor(probes::mark_for(text, requiredVersion), fromText(requiredVersion));
+    badge->setPixmap(pictureFor(mark.image, badge->devicePixelRatioF()));
+    badge->setToolTip(mark.words);
+    badge->setAccessibleName(mark.words);
+    badge->show();
+}
+
+bool MainWindow::versionsPartFromVerdict() const
+{
+    return probes::marks_part_from_verdict(
+        delegate_.osx_version()->stringValue(),
+        markOf(*delegate_.agent_version(), probes::required_agent_version),
+        markOf(*delegate_.av_version(), probes::required_virusscan_version));
+}
+
+void MainWindow::showNoteWhenVersionsPart()
+{
+    // The launch sets the fields one by one; until all three are connected nothing can part.
+    if (!delegate_.agent_version() || !delegate_.av_version() || !delegate_.osx_version())
+        return;
+    ui_->verdict_note->setVisible(versionsPartFromVerdict());
+}
+
+void MainWindow::tellVerdict(std::string_view verdict)
+{
+    launchAnnouncement_ = tr("Judged at launch: %1").arg(fromText(verdict));
+    ui_->status_line->display(launchAnnouncement_);
+    launchAnnouncePending_ = true;
+    if (isVisible())
+        announceLaunch();
+}
+
+void MainWindow::announceLaunch()
+{
+    launchAnnouncePending_ = false;
+    ui_->status_line->announceOnceHeard(launchAnnouncement_);
+}
+
+QString MainWindow::marksInWords() const
+{
+    return tr("agent %1, VirusScan %2")
+        .arg(ui_->agent_mark->accessibleName(), ui_->av_mark->accessibleName());
 }
 
 void MainWindow::showVerdictIcon(const QString &verdict)
@@ -168,6 +249,8 @@ void MainWindow::showVerdictIcon(const QString &verdict)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (launchAnnouncePending_)
+        announceLaunch();
     // Styles such as Fusion show the focus only once a key has moved it, and showing a window
     // forgets that a key did; without this, a person who starts with the keyboard would not see
     // that Enter or Space rechecks.
@@ -186,6 +269,13 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 void MainWindow::recheck()
 {
     delegate_.recheck_pressed(delegate_.check_button().get());
+    const QString found = tr("Rechecked: %1.").arg(marksInWords());
+    if (ui_->verdict_note->isHidden()) {
+        ui_->status_line->announce(found, found);
+        return;
+    }
+    // The note shows on a line of its own, but a screen reader hears it with what was found.
+    ui_->status_line->announce(found, found + u' ' + ui_->verdict_note->text());
 }
 
 QString MainWindow::results() const
@@ -198,6 +288,17 @@ QString MainWindow::results() const
     QStringList lines;
     for (const auto &[caption, field] : rows)
         lines << caption->text() + u' ' + QString::fromStdString(field->stringValue());
+    // What a reader of the three lines might miss comes after them, so that the lines that help
+    // requests have always carried stay first and as they were.
+    const std::pair<const QLabel *, QString> marks[] = {
+        {ui_->agent_mark, tr("Agent mark:")},
+        {ui_->av_mark, tr("VirusScan mark:")},
+    };
+    for (const auto &[mark, caption] : marks)
+        if (!mark->isHidden())
+            lines << caption + u' ' + mark->accessibleName();
+    if (!ui_->verdict_note->isHidden())
+        lines << ui_->verdict_note->text();
     return lines.join(u'\n') + u'\n';
 }
 
@@ -238,6 +339,7 @@ void MainWindow::keepTitleUncut(QMessageBox &box)
 
 platform::LoadedWindow loadMainWindow(platform::FileManager files)
 {
+    useTheSystemsLanguage();
     auto delegate = std::make_unique<AppDelegate>(std::move(files));
     auto window = std::make_unique<MainWindow>(*delegate);
     return {std::move(delegate), std::move(window)};

@@ -4,17 +4,21 @@
 #include "application.h"
 #include "files.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <memory>
+#include <string_view>
 
 namespace Ui {
 class MainWindow;
 }
 
-// The checker's window: three status fields with their captions, an icon beside the verdict that
-// follows its text, and the Recheck button. Made for one delegate, it connects the delegate's
-// five properties to its objects and sends the delegate the recheck.
+// The checker's window: three status fields with their captions, a mark beside each version and
+// an icon beside the verdict that follow their texts, a note when a Recheck leaves the versions
+// telling otherwise than the verdict, a status line that tells what the checker did, and the
+// Recheck button. Made for one delegate, it connects the delegate's five properties to its
+// objects and sends the delegate the recheck.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -32,8 +36,15 @@ private:
     void connectDelegate();
     void connectActions();
     void fitFieldsToMessages();
-    void followVerdictWithIcon();
+    void followFieldsWithPictures();
     void showVerdictIcon(const QString &verdict);
+    void keepRoomBeside(QLabel *badge);
+    void showMark(QLabel *badge, std::string_view text, std::string_view requiredVersion);
+    void showNoteWhenVersionsPart();
+    bool versionsPartFromVerdict() const;
+    void tellVerdict(std::string_view verdict);
+    void announceLaunch();
+    QString marksInWords() const;
     void recheck();
     void copyResults();
     void showAbout();
@@ -42,6 +53,9 @@ private:
 
     AppDelegate &delegate_;
     std::unique_ptr<Ui::MainWindow> ui_;
+    // The verdict is told once, when the window is first there to be read.
+    bool launchAnnouncePending_ = false;
+    QString launchAnnouncement_;
 };
 
 // The main window description: the window and its delegate, which reads the disk through files.

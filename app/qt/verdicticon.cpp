@@ -16,17 +16,23 @@ struct KnownVerdict {
     const char *description;
 };
 
-// Only the delegate's verdicts, word for word, get an icon.
+// Only the delegate's verdicts, word for word, get an icon; its words are translated, the verdicts
+// never are.
 constexpr std::array<KnownVerdict, 4> knownVerdicts{{
-    {probes::up_to_date_message, ":/icons/verdict-up-to-date.rgba", "Up to date",
-     "Check mark: this Mac already runs macOS Sierra with the agent and VirusScan it needs"},
-    {probes::ready_message, ":/icons/verdict-ready.rgba", "Ready",
-     "Arrow up: this Mac can be upgraded to macOS Sierra"},
-    {probes::not_ready_message, ":/icons/verdict-not-ready.rgba", "Not ready",
-     "Warning sign: the agent or VirusScan must be updated before this Mac can be upgraded to "
-     "macOS Sierra"},
-    {probes::unsupported_message, ":/icons/verdict-unsupported.rgba", "Unsupported",
-     "Stop sign: this Mac's system version cannot be upgraded to macOS Sierra"},
+    {probes::up_to_date_message, ":/icons/verdict-up-to-date.rgba",
+     QT_TRANSLATE_NOOP("VerdictIcon", "Up to date"),
+     QT_TRANSLATE_NOOP("VerdictIcon", "Check mark: this Mac already runs macOS Sierra with the "
+                                      "agent and VirusScan it needs")},
+    {probes::ready_message, ":/icons/verdict-ready.rgba", QT_TRANSLATE_NOOP("VerdictIcon", "Ready"),
+     QT_TRANSLATE_NOOP("VerdictIcon", "Arrow up: this Mac can be upgraded to macOS Sierra")},
+    {probes::not_ready_message, ":/icons/verdict-not-ready.rgba",
+     QT_TRANSLATE_NOOP("VerdictIcon", "Not ready"),
+     QT_TRANSLATE_NOOP("VerdictIcon", "Warning sign: the agent or VirusScan must be updated "
+                                      "before this Mac can be upgraded to macOS Sierra")},
+    {probes::unsupported_message, ":/icons/verdict-unsupported.rgba",
+     QT_TRANSLATE_NOOP("VerdictIcon", "Unsupported"),
+     QT_TRANSLATE_NOOP("VerdictIcon",
+                       "Stop sign: this Mac's system version cannot be upgraded to macOS Sierra")},
 }};
 
 } // namespace

@@ -10,8 +10,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QtGlobal>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -95,6 +99,76 @@ std::jthread openSessionBusAhead()
     return std::jthread([] { QDBusConnection::sessionBus(); });
 }
 
+// When its platform cannot start, Qt says so in several lines, advises reinstalling the
+// application and aborts, which is no fault of the installation. While the application is made,
+// Qt's words are held back: a failure says one plain line instead and ends with status 1, and
+// on success they are said as they came.
+class PlatformStartWatch {
+public:
+    PlatformStartWatch(int argc, char *argv[], std::string failure)
+        : argc_(argc)
+        , argv_(argv)
+        , failure_(std::move(failure))
+    {
+        watching_ = this;
+        qInstallMessageHandler(&PlatformStartWatch::hold);
+    }
+    PlatformStartWatch(const PlatformStartWatch &) = delete;
+    PlatformStartWatch &operator=(const PlatformStartWatch &) = delete;
+
+    ~PlatformStartWatch()
+    {
+        qInstallMessageHandler(nullptr);
+        watching_ = nullptr;
+        for (const Held &message : held_)
+            sayAgain(message);
+    }
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        PlatformStartWatch *watch = watching_;
+        if (type == QtFatalMsg) {
+            sayTheWindowCannotStart(watch->argc_, watch->argv_, watch->failure_);
+            std::_Exit(1);
+        }
+        watch->held_.push_back({type, QByteArray(context.category), text});
+    }
+
+    static void sayAgain(const Held &message)
+    {
+        const QMessageLogger logger(nullptr, 0, nullptr, message.category.constData());
+        const QByteArray text = message.text.toLocal8Bit();
+        switch (message.type) {
+        case QtDebugMsg:
+            logger.debug("%s", text.constData());
+            break;
+        case QtInfoMsg:
+            logger.info("%s", text.constData());
+            break;
+        case QtWarningMsg:
+            logger.warning("%s", text.constData());
+            break;
+        case QtCriticalMsg:
+        case QtFatalMsg:
+            logger.critical("%s", text.constData());
+            break;
+        }
+    }
+
+    static inline PlatformStartWatch *watching_ = nullptr;
+    int argc_;
+    char **argv_;
+    std::string failure_;
+    std::vector<Held> held_;
+};
+
 void askDelegateOnLastWindowClosed(QApplication &application, ApplicationDelegate &delegate,
                                    const Application &sender)
 {
@@ -117,7 +191,10 @@ int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
         sayThereIsNoDisplay(argc, argv);
         return 1;
     }
+    auto watch = std::make_unique<PlatformStartWatch>(
+        argc, argv, whyThePlatformCannotStart(arguments, processEnvironment));
     QApplication application(argc, argv);
+    watch.reset();
     QApplication::setStyle(new DeferredOverflowArrowStyle);
     // The application owns the style it was given, which the analyzer cannot see.
     // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)

@@ -15,6 +15,12 @@ using Environment = std::function<std::optional<std::string>(const char *name)>;
 // QT_QPA_PLATFORM, which the toolkit takes as the user's word. An empty value names nothing.
 bool hasGraphicalDisplay(const std::vector<std::string> &arguments, const Environment &environment);
 
+// Why the toolkit could not start its platform, in words for the person who started it: the
+// platform that the arguments or QT_QPA_PLATFORM chose, or else the display that the
+// environment names.
+std::string whyThePlatformCannotStart(const std::vector<std::string> &arguments,
+                                      const Environment &environment);
+
 // The process's own environment.
 std::optional<std::string> processEnvironment(const char *name);
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -56,6 +57,13 @@ void QtStatusField::setStringValue(std::string_view text)
     lineEdit_->setText(displayedText(text));
     // A text wider than the field shows its beginning, where a version or message starts.
     lineEdit_->setCursorPosition(0);
+    if (observer_)
+        observer_(text_);
+}
+
+void QtStatusField::whenSet(SetObserver observer)
+{
+    observer_ = std::move(observer);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,16 @@ public:
 
     QLineEdit *lineEdit() const { return lineEdit_; }
 
+    // Told the exact text each time it is set, once the line edit shows it, so that what the
+    // window shows beside the field follows every set, even one the line edit cannot tell apart
+    // from the text before.
+    using SetObserver = std::function<void(std::string_view text)>;
+    void whenSet(SetObserver observer);
+
 private:
     QPointer<QLineEdit> lineEdit_;
     std::string text_;
+    SetObserver observer_;
 };
 
 } // namespace platform

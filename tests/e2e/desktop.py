@@ -131,6 +131,10 @@ class Desktop:
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        # The captions and names are the English ones, whatever language the machine speaks.
+        for variable in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+            os.environ.pop(variable, None)
+        os.environ["LANG"] = "C.UTF-8"
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"]
         )

@@ -7,6 +7,7 @@ Exits 0 when every case passes, 1 when one fails, and 77 when this machine canno
 (no Xvfb, accessibility bus or xdotool, or no private mount namespace for a user who is not root).
 """
 
+import os
 import sys
 import tempfile
 import unittest
@@ -35,11 +36,60 @@ AGENT, VIRUSSCAN, VERDICT = desktop.FIELDS
 
 UP_TO_DATE_TEXTS = dict(zip(desktop.FIELDS, LAUNCHES["up-to-date"]))
 
+CAPTIONS = ("McAfee agent (needs 5.0.4):", "VirusScan (needs 10.2.1):", "Readiness, judged at launch:")
+
+# The marks beside the agent and VirusScan fields at launch on each sample machine, by their
+# accessible names.
+MET_AGENT, MET_VIRUSSCAN = "contains 5.0.4", "contains 10.2.1"
+UNREAD = "could not be read"
+MARKS = {
+    "up-to-date": (MET_AGENT, MET_VIRUSSCAN),
+    "ready": (MET_AGENT, MET_VIRUSSCAN),
+    "exactly-10.12": (MET_AGENT, MET_VIRUSSCAN),
+    "old-agent": ("does not contain 5.0.4", MET_VIRUSSCAN),
+    "old-os": (MET_AGENT, MET_VIRUSSCAN),
+    "missing-agent": (UNREAD, MET_VIRUSSCAN),
+    "damaged": (UNREAD, UNREAD),
+    "other-encodings": (MET_AGENT, MET_VIRUSSCAN),
+    "strings-and-latin1": (MET_AGENT, MET_VIRUSSCAN),
+    "utf16-and-old-style": (MET_AGENT, MET_VIRUSSCAN),
+    "padded-and-mislabelled": (MET_AGENT, MET_VIRUSSCAN),
+}
+MARK_WORDS = ("contains ", "does not contain ", UNREAD)
+
 OLD_AGENT_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <Configuration>
     <Version>5.0.3.100</Version>
 </Configuration>
 """
+
+
+def marks(application):
+    """The accessible names of the marks beside the agent and VirusScan fields, in that order."""
+    import pyatspi
+
+    def is_mark(node):
+        return node.name is not None and node.name.startswith(MARK_WORDS)
+
+    def found():
+        names = [node.name for node in pyatspi.findAllDescendants(application.accessible, is_mark)]
+        return tuple(names) if len(names) == 2 else None
+
+    return desktop.wait_until(found, "the marks beside the versions")
+
+
+def listen_for(test, event_type):
+    """The (role, name) of every object that sends this event from now on, as a list."""
+    import pyatspi
+
+    heard = []
+
+    def listen(event):
+        heard.append((event.source.getRole(), event.source.name))
+
+    pyatspi.Registry.registerEventListener(listen, event_type)
+    test.addCleanup(pyatspi.Registry.deregisterEventListener, listen, event_type)
+    return heard
 
 
 def remove(machine, path):
@@ -78,6 +128,7 @@ class LaunchTest(ApplicationCase):
                 _, application = self.start(example)
                 expected = {AGENT: agent, VIRUSSCAN: virusscan, VERDICT: verdict}
                 self.assertEqual(application.wait_for_texts(expected), expected)
+                self.assertEqual(marks(application), MARKS[example])
                 application.close()
 
     def test_an_empty_machine_shows_what_a_linux_host_shows(self):
@@ -166,6 +217,60 @@ class RecheckTest(ApplicationCase):
         self.assertNotIn(VERDICT, [name for name, _ in announced])
 
 
+class AnnouncementTest(ApplicationCase):
+    def test_the_verdict_is_told_once_and_each_recheck_with_what_it_found(self):
+        import pyatspi
+
+        heard = listen_for(self, "object:property-change:accessible-name")
+
+        def told():
+            return [name for role, name in heard if role == pyatspi.ROLE_STATUS_BAR]
+
+        machine, application = self.start("old-agent")
+        launch = "Judged at launch: " + NOT_READY
+        desktop.wait_until(lambda: launch in told(), "the verdict told on the status line")
+
+        application.press_keys("F5")
+        desktop.wait_until(lambda: len(told()) >= 2, "the first Recheck told")
+        (machine / AGENT_FILE).write_text(OLD_AGENT_CONFIG.replace("5.0.3.100", "5.0.4.2222"))
+        application.press_keys("F5")
+        desktop.wait_until(lambda: len(told()) >= 3, "the second Recheck told")
+
+        self.assertEqual(
+            told(),
+            [
+                launch,
+                "Rechecked: agent does not contain 5.0.4, VirusScan contains 10.2.1.",
+                "Rechecked: agent contains 5.0.4, VirusScan contains 10.2.1. "
+                "The versions changed since this verdict: start the checker again for a new one.",
+            ],
+        )
+
+
+class LanguageTest(ApplicationCase):
+    def test_a_german_system_gets_german_names_and_the_systems_own_texts(self):
+        import pyatspi
+
+        saved = os.environ["LANG"]
+        os.environ["LANG"] = "de_DE.UTF-8"
+        self.addCleanup(os.environ.__setitem__, "LANG", saved)
+        _, application = self.start("damaged")
+
+        def text(name):
+            node = application.find(name, pyatspi.ROLE_TEXT)
+            return node.queryText().getText(0, -1)
+
+        agent, virusscan, verdict = LAUNCHES["damaged"]
+        desktop.wait_until(lambda: text("Urteil über die Bereitschaft") == verdict, "the verdict")
+        self.assertEqual(text("Agent-Version"), agent)
+        self.assertEqual(text("VirusScan-Version"), virusscan)
+        application.find("Erneut prüfen", pyatspi.ROLE_PUSH_BUTTON)
+        unread = pyatspi.findAllDescendants(
+            application.accessible, lambda node: node.name == "konnte nicht gelesen werden"
+        )
+        self.assertEqual(len(unread), 2)
+
+
 class EndTest(ApplicationCase):
     def test_quitting_and_closing_end_with_status_zero(self):
         ways = {
@@ -180,15 +285,21 @@ class EndTest(ApplicationCase):
 
 
 class CopyResultsTest(ApplicationCase):
-    def test_copy_results_puts_captions_and_texts_on_the_clipboard(self):
-        _, application = self.start("damaged")
-        application.wait_for_texts({VERDICT: NOT_READY})
-        application.press_keys("ctrl+shift+c")
-        copied = desktop.wait_until(desktop.clipboard_text, "text on the clipboard")
-        lines = copied.splitlines()
-        self.assertEqual(len(lines), 3, copied)
-        for line, text in zip(lines, LAUNCHES["damaged"]):
-            self.assertTrue(line.endswith(" " + text), line)
+    def test_the_three_lines_come_first_and_the_marks_after_them_on_every_example(self):
+        for example, texts in LAUNCHES.items():
+            with self.subTest(example=example):
+                _, application = self.start(example)
+                application.wait_for_texts(dict(zip(desktop.FIELDS, texts)))
+                application.press_keys("ctrl+shift+c")
+                copied = desktop.wait_until(desktop.clipboard_text, "text on the clipboard")
+                lines = copied.splitlines()
+                expected = [f"{caption} {text}" for caption, text in zip(CAPTIONS, texts)]
+                self.assertEqual(lines[:3], expected, copied)
+                agent_mark, virusscan_mark = MARKS[example]
+                self.assertEqual(
+                    lines[3:], [f"Agent mark: {agent_mark}", f"VirusScan mark: {virusscan_mark}"]
+                )
+                application.close()
 
 
 def main():

@@ -74,7 +74,7 @@ expect_leaves_out() {
     done
 }
 
-building=(cmake ninja-build g++ qt6-base-dev)
+building=(cmake ninja-build g++ qt6-base-dev qt6-l10n-tools)
 testing=(libgtest-dev libplist-dev clang xvfb python3-pyatspi lintian gobjc++ libgnustep-gui-dev gnustep-gui-runtime)
 
 run_script 0 "" run

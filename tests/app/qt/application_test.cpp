@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -201,6 +204,48 @@ TEST(Launch, ShowsTheWindowWithoutLoadingAnImagePlugin)
 
     EXPECT_EQ(plugins, std::set<std::string>{});
 }
+
+struct LanguageCase {
+    const char *name;
+    const char *lang;
+    const char *agentCaption;
+};
+
+class SystemLanguage : public testing::TestWithParam<LanguageCase> {};
+
+// The language is the process's own from its start, so each runs in a process of its own, which
+// says the caption it showed and the agent field's text.
+void showCaptionIn(const char *lang)
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        unsetenv(name);
+    setenv("LANG", lang, 1);
+    Log log;
+    runApplication({"sierra-readiness"}, upToDateMac(), log, [](QWidget *window) {
+        const auto *caption = window->findChild<QLabel *>("agent_caption");
+        std::fprintf(stderr, "[%s] [%s]\n", caption->text().toUtf8().constData(),
+                     shownText(window, "agent_version").c_str());
+        window->close();
+    });
+    std::exit(0);
+}
+
+TEST_P(SystemLanguage, ChoosesTheCaptionsLanguage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string said =
+        std::string("\\[") + GetParam().agentCaption + "\\] \\[5\\.0\\.4\\.283\\]";
+    EXPECT_EXIT(showCaptionIn(GetParam().lang), testing::ExitedWithCode(0), said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SystemLanguage,
+    testing::Values(LanguageCase{"German", "de_DE.UTF-8", "McAfee-Agent \\(benötigt 5\\.0\\.4\\):"},
+                    LanguageCase{"English", "en_US.UTF-8", "McAfee agent \\(needs 5\\.0\\.4\\):"},
+                    LanguageCase{"NoLanguage", "C", "McAfee agent \\(needs 5\\.0\\.4\\):"},
+                    LanguageCase{"Untranslated", "fr_FR.UTF-8",
+                                 "McAfee agent \\(needs 5\\.0\\.4\\):"}),
+    [](const testing::TestParamInfo<LanguageCase> &row) { return std::string(row.param.name); });
 
 TEST(Quit, ShortcutEndsTheApplicationWithStatusZero)
 {

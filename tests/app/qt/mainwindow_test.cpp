@@ -186,7 +186,9 @@ TEST_F(CheckerWindow, CopyResultsPutsCaptionsAndTextsOnTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               "McAfee agent (needs 5.0.4): 5.0.4.283\n"
               "VirusScan (needs 10.2.1): 10.2.1\n"
-              "Readiness, judged at launch: macOS Sierra is up to date\n");
+              "Readiness, judged at launch: macOS Sierra is up to date\n"
+              "Agent mark: contains 5.0.4\n"
+              "VirusScan mark: contains 10.2.1\n");
 }
 
 TEST_F(CheckerWindow, CopyResultsCopiesTheExactTextsOfTheFields)
@@ -199,7 +201,9 @@ TEST_F(CheckerWindow, CopyResultsCopiesTheExactTextsOfTheFields)
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               "McAfee agent (needs 5.0.4): 5.0.4.283\r\n"
               "VirusScan (needs 10.2.1): \t10.2.1\n"
-              "Readiness, judged at launch: macOS Sierra is up to date\n");
+              "Readiness, judged at launch: macOS Sierra is up to date\n"
+              "Agent mark: contains 5.0.4\n"
+              "VirusScan mark: contains 10.2.1\n");
 }
 
 TEST_F(CheckerWindow, FieldsAreReadOnlyButSelectableAndCopyableByKeyboard)
@@ -328,7 +332,8 @@ TEST_F(CheckerWindow, AVeryLongTextScrollsInsideItsFieldWithoutWideningTheWindow
     const QSize shownSize = window.size();
     const QSize preferredSize = window.sizeHint();
 
-    delegate.agent_version()->setStringValue(std::string(100'000, 'W'));
+    // Still holding the required version, so that no note below the verdict takes room of its own.
+    delegate.agent_version()->setStringValue("5.0.4" + std::string(99'995, 'W'));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(window.size(), shownSize);
@@ -508,7 +513,7 @@ TEST(ReadyPixels, AreThoseOfTheirPngs)
 {
     const QDir icons(QStringLiteral(SIERRA_ICONS));
     const QStringList pngs = icons.entryList({QStringLiteral("*.png")}, QDir::Files);
-    ASSERT_EQ(pngs.size(), 12);
+    ASSERT_EQ(pngs.size(), 18);
     for (const QString &png : pngs) {
         QImageReader reader(icons.filePath(png), "png");
         const QImage decoded = reader.read().convertToFormat(QImage::Format_ARGB32);
