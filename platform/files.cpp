@@ -152,10 +152,10 @@ std::optional<std::string> FileManager::stringWithContentsOfFile(std::string_vie
 
 std::optional<Dictionary> FileManager::dictionaryWithContentsOfFile(std::string_view path) const
 {
-    const auto contents = contentsAtPath(path);
+    auto contents = contentsAtPath(path);
     if (!contents)
         return std::nullopt;
-    return Dictionary::fromPropertyList(*contents);
+    return Dictionary::fromFileContents(std::move(*contents));
 }
 
 // The path is always absolute, so it is taken relative to the root rather than replacing it.

@@ -7,13 +7,17 @@
 
 namespace platform {
 
-// The top-level dictionary of a property list, read whole and checked whole, in the XML or
-// the binary encoding.
+// The top-level dictionary of a property list, read whole and checked whole, in the XML, the
+// binary or the old-style text encoding.
 class Dictionary {
 public:
-    // Nothing when the bytes are not a valid property list in either encoding, or when its top
+    // Nothing when the bytes are not a valid property list in any encoding, or when its top
     // level is not a dictionary.
     static std::optional<Dictionary> fromPropertyList(std::string_view bytes);
+
+    // The same, for a file's contents that the caller gives up: the readers that keep the
+    // file's bytes take them over instead of copying them.
+    static std::optional<Dictionary> fromFileContents(std::string contents);
 
     // The text stored under the key, exactly as stored; nothing when the key is absent or its
     // value is not a text.
