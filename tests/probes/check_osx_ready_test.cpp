@@ -88,6 +88,31 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NotAPropertyList", "probes/agent-5.0.4.283.xml", unsupported}),
     [](const auto &row) { return row.param.name; });
 
+// The same differences of the platform's reader, as the verdict shows them.
+INSTANTIATE_TEST_SUITE_P(
+    PlatformReadings, OsProbe,
+    testing::Values(
+        FileCase{"UnknownEscapesAreTheirCharacters",
+                 "probes/system-10.12.1.unknown-escapes.strings", up_to_date},
+        FileCase{"CommentOpenAtTheEnd", "probes/system-10.12.1.open-comment.plist", up_to_date},
+        FileCase{"TextStartingWithTheBinaryMagic", "probes/system-10.12.1.bplist-text.strings",
+                 up_to_date},
+        FileCase{"FormFeedInData", "probes/system-10.12.1.form-feed-in-data.plist", unsupported},
+        FileCase{"ZeroBytes", "probes/system-zero-bytes.plist", unsupported},
+        FileCase{"BinaryLoneSurrogatesInAnotherEntry",
+                 "probes/system-10.12.1.lone-surrogate.bplist", up_to_date},
+        FileCase{"BinaryIntegerKey", "probes/system-10.12.1.integer-key.bplist", up_to_date},
+        FileCase{"BinaryOtherVersionDigit", "probes/system-10.12.1.bplist07", up_to_date},
+        FileCase{"BinaryUnusedTrailerByteSet", "probes/system-10.12.1.unused-trailer-byte.bplist",
+                 unsupported},
+        FileCase{"BinaryBytesBeforeTheTrailer", "probes/system-10.12.1.gap-before-trailer.bplist",
+                 unsupported},
+        FileCase{"BinaryUidWiderThan32Bits", "probes/system-10.12.1.wide-uid.bplist", unsupported},
+        FileCase{"BinaryFillByteAsAValue", "probes/system-10.12.1.fill-byte.bplist", unsupported},
+        FileCase{"BinaryReferencePastTheObjects",
+                 "probes/system-10.12.1.reference-past-count.bplist", unsupported}),
+    [](const auto &row) { return row.param.name; });
+
 // The verdict is judged on the fields' texts, not on anything the other probes remember.
 TEST(OsProbe, JudgesTheTextsTheFieldsShow)
 {

@@ -44,6 +44,40 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NotAPropertyList", "probes/agent-5.0.4.283.xml", "Unreadable VirusScan Receipt"}),
     [](const auto &row) { return row.param.name; });
 
+// What the platform's reader reads in each encoding beyond a strict grammar, and what it refuses
+// that such a grammar takes, as the field shows it.
+INSTANTIATE_TEST_SUITE_P(
+    PlatformReadings, VirusScanProbe,
+    testing::Values(
+        Case{"UnknownEscapesAreTheirCharacters", "probes/receipt-10.2.1.unknown-escapes.strings",
+             "10.2.1"},
+        Case{"LoneSurrogateEscapeShowsAsReplacement", "probes/receipt-lone-surrogate.strings",
+             "10.2.1\uFFFD"},
+        Case{"CommentOpenAtTheEnd", "probes/receipt-10.2.1.open-comment.strings", "10.2.1"},
+        Case{"LineSeparatorsAsBlanks", "probes/receipt-10.2.1.line-separators.plist", "10.2.1"},
+        Case{"TextStartingWithTheBinaryMagic", "probes/receipt-10.2.1.bplist-text.strings",
+             "10.2.1"},
+        Case{"VerticalTabInData", "probes/receipt-10.2.1.vertical-tab-in-data.plist",
+             "Unreadable VirusScan Receipt"},
+        Case{"ZeroBytes", "probes/receipt-zero-bytes.plist", "Unreadable VirusScan Receipt"},
+        Case{"BinaryLoneSurrogateShowsAsReplacement", "probes/receipt-lone-surrogate.bplist",
+             "10.2.1\uFFFD"},
+        Case{"BinaryLoneSurrogatesInAnotherEntry", "probes/receipt-10.2.1.lone-surrogate.bplist",
+             "10.2.1"},
+        Case{"BinaryIntegerKey", "probes/receipt-10.2.1.integer-key.bplist", "10.2.1"},
+        Case{"BinaryOtherVersionDigit", "probes/receipt-10.2.1.bplist07", "10.2.1"},
+        Case{"BinaryUnusedTrailerByteSet", "probes/receipt-10.2.1.unused-trailer-byte.bplist",
+             "Unreadable VirusScan Receipt"},
+        Case{"BinaryBytesBeforeTheTrailer", "probes/receipt-10.2.1.gap-before-trailer.bplist",
+             "Unreadable VirusScan Receipt"},
+        Case{"BinaryUidWiderThan32Bits", "probes/receipt-10.2.1.wide-uid.bplist",
+             "Unreadable VirusScan Receipt"},
+        Case{"BinaryFillByteAsAValue", "probes/receipt-10.2.1.fill-byte.bplist",
+             "Unreadable VirusScan Receipt"},
+        Case{"BinaryReferencePastTheObjects", "probes/receipt-10.2.1.reference-past-count.bplist",
+             "Unreadable VirusScan Receipt"}),
+    [](const auto &row) { return row.param.name; });
+
 TEST(VirusScanProbe, ShowsNotFoundWithoutAReceipt)
 {
     const Machine machine;
