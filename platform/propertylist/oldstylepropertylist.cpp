@@ -16,33 +16,24 @@ namespace {
 constexpr std::string_view lineSeparator = "\u2028";
 constexpr std::string_view paragraphSeparator = "\u2029";
 
-// The length of the blank the text starts with, or zero: besides ASCII's, the two separators.
-std::size_t blankLength(std::string_view text)
+bool isAsciiBlank(char c)
 {
-    switch (text.front()) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\r':
-    case '\v':
-    case '\f':
-        return 1;
-    default:
-        break;
-    }
-    if (text.starts_with(lineSeparator) || text.starts_with(paragraphSeparator))
-        return lineSeparator.size();
-    return 0;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool startsWithSeparator(std::string_view text)
+{
+    return text.starts_with(lineSeparator) || text.starts_with(paragraphSeparator);
 }
 
 // Between the hex pairs of data the platform takes fewer blanks than between values: no
-// vertical tab, no form feed, no comment.
+// vertical tab, no form feed, no comment. The length of the one the text starts with, or zero.
 std::size_t dataBlankLength(std::string_view text)
 {
     const char c = text.front();
-    if (c == '\v' || c == '\f')
-        return 0;
-    return blankLength(text);
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+        return 1;
+    return startsWithSeparator(text) ? lineSeparator.size() : 0;
 }
 
 bool isUnquotedCharacter(char c)
@@ -333,13 +324,22 @@ private:
     }
 
     // Blanks and comments, wherever blanks may stand. A comment still open at the end of the
-    // text ends there, as the platform reads it.
+    // text ends there, as the platform reads it. The first byte decides inline in most cases:
+    // this is called before every token and, in a file of blanks, for every byte.
     void skipBlanks()
     {
         while (!atEnd()) {
+            const char c = current();
+            if (isAsciiBlank(c)) {
+                ++position_;
+                continue;
+            }
+            // What starts neither a separator nor a comment is no blank.
+            if (c != '/' && c != lineSeparator.front())
+                return;
             const std::string_view rest = text_.substr(position_);
-            if (const std::size_t blank = blankLength(rest)) {
-                position_ += blank;
+            if (startsWithSeparator(rest)) {
+                position_ += lineSeparator.size();
             } else if (rest.starts_with("//")) {
                 position_ = lineEndFrom(position_ + 2);
             } else if (rest.starts_with("/*")) {

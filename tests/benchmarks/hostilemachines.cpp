@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -108,6 +109,29 @@ std::string oldStyleManyKeys(std::size_t count)
         text += entry;
     }
     return text + "PackageVersion = \"10.2.1\";\n}\n";
+}
+
+// A strings-form receipt whose other entries are keys alone, each the next of the given length
+// in letters and digits, so that no two of a file of up to 62^length entries are equal: the
+// smallest entries a reader can be made to keep apart.
+std::string stringsOfDistinctKeys(std::size_t size, std::size_t keyLength)
+{
+    constexpr std::string_view alphabet =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string text = "\"PackageVersion\" = \"10.2.1\";\n";
+    text.reserve(size + keyLength + 1);
+    std::vector<std::size_t> digits(keyLength, 0);
+    while (text.size() + keyLength + 1 <= size) {
+        for (const std::size_t digit : digits)
+            text += alphabet[digit];
+        text += ';';
+        for (std::size_t &digit : digits) {
+            if (++digit < alphabet.size())
+                break;
+            digit = 0;
+        }
+    }
+    return text;
 }
 
 // A closed string of escapes that fills the size: each one a step of the reading.
@@ -315,6 +339,16 @@ std::vector<HostileCase> makeCases()
                     [] { return oldStyleEscapeRun("\\n", mebibytes60); }),
         writtenCase("receipt: old-style 60 MiB of surrogate escapes", receipt,
                     [] { return oldStyleEscapeRun("\\Ud83d\\Ude00", mebibytes60); }),
+        writtenCase(
+            "receipt: strings of 60 MiB of tiny entries", receipt,
+            [] { return "\"PackageVersion\" = \"10.2.1\";\n" + repeated("a;", mebibytes60 / 2); }),
+        writtenCase("receipt: strings of 60 MiB of distinct keys", receipt,
+                    [] { return stringsOfDistinctKeys(mebibytes60, 4); }),
+        writtenCase("receipt: bplist of a 60 MiB string", receipt,
+                    [] {
+                        return binaryReceiptWith(
+                            [](auto &plist) { return plist.ascii(std::string(mebibytes60, 's')); });
+                    }),
         writtenCase("receipt: UTF-16 XML of 60 MiB of wide text", receipt,
                     [] { return utf16XmlReceiptOfWideText(mebibytes60); }),
         writtenCase("receipt: Windows-1252 XML of 60 MiB of euros", receipt,
