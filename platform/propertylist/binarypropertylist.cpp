@@ -115,6 +115,13 @@ public:
         return std::nullopt;
     }
 
+    // Whether a string object can be read as text, checked in place, without a copy of it: a
+    // UTF-16 one always can.
+    bool isReadable(const Object &string) const
+    {
+        return string.kind != Kind::AsciiString || isAscii(string);
+    }
+
     // Whether a string object holds the text, at a cost bounded by the text's length and not by
     // the object's: a long key shared by many entries is compared once per entry. A key of
     // another kind, or one that holds a lone surrogate, equals no text asked for.
@@ -203,12 +210,17 @@ private:
         return Object{kind, contents, count, contents + count * unitSize};
     }
 
-    std::optional<std::string> asciiText(const Object &string) const
+    bool isAscii(const Object &string) const
     {
         const std::string_view text = bytes_.substr(string.contents, string.count);
-        if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
+        return std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    }
+
+    std::optional<std::string> asciiText(const Object &string) const
+    {
+        if (!isAscii(string))
             return std::nullopt;
-        return std::string(text);
+        return std::string(bytes_.substr(string.contents, string.count));
     }
 
     // What a surrogate without its other half becomes: U+FFFD in a text shown, or nothing at
@@ -346,7 +358,7 @@ private:
             return reached(static_cast<std::uint32_t>(state - doneBase));
         if (isContainer(object->kind))
             return enter(reference, *object);
-        if (isString(object->kind) && !reader_.text(*object))
+        if (isString(object->kind) && !reader_.isReadable(*object))
             return false;
         state_[reference] = doneBase;
         return true;
