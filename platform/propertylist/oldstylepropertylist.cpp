@@ -4,6 +4,7 @@
 #include "text.h"
 #include "textencoding.h"
 
+#include <array>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -34,6 +35,38 @@ std::size_t dataBlankLength(std::string_view text)
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
         return 1;
     return startsWithSeparator(text) ? lineSeparator.size() : 0;
+}
+
+// The characters of the NeXTSTEP character set from 0x80 on, as NeXT documented the set and
+// the Unicode Consortium mapped it; zero where the set has no character.
+constexpr std::array<char16_t, 128> nextstepUpperHalf = {
+    0x00A0, 0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C7, // 0x80
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF, //
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D9, // 0x90
+    0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00B5, 0x00D7, 0x00F7, //
+    0x00A9, 0x00A1, 0x00A2, 0x00A3, 0x2044, 0x00A5, 0x0192, 0x00A7, // 0xA0
+    0x00A4, 0x0027, 0x201C, 0x00AB, 0x2039, 0x203A, 0xFB01, 0xFB02, //
+    0x00AE, 0x2013, 0x2020, 0x2021, 0x00B7, 0x00A6, 0x00B6, 0x2022, // 0xB0
+    0x201A, 0x201E, 0x201D, 0x00BB, 0x2026, 0x2030, 0x00AC, 0x00BF, //
+    0x00B9, 0x02CB, 0x00B4, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, // 0xC0
+    0x00A8, 0x00B2, 0x02DA, 0x00B8, 0x00B3, 0x02DD, 0x02DB, 0x02C7, //
+    0x2014, 0x00B1, 0x00BC, 0x00BD, 0x00BE, 0x00E0, 0x00E1, 0x00E2, // 0xD0
+    0x00E3, 0x00E4, 0x00E5, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, //
+    0x00EC, 0x00C6, 0x00ED, 0x00AA, 0x00EE, 0x00EF, 0x00F0, 0x00F1, // 0xE0
+    0x0141, 0x00D8, 0x0152, 0x00BA, 0x00F2, 0x00F3, 0x00F4, 0x00F5, //
+    0x00F6, 0x00E6, 0x00F9, 0x00FA, 0x00FB, 0x0131, 0x00FC, 0x00FD, // 0xF0
+    0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0x00FF, 0x0000, 0x0000, //
+};
+
+// The character that a byte of the NeXTSTEP character set stands for, which an octal escape
+// writes; nothing for a value that is no byte or a byte without a character.
+std::optional<char32_t> nextstepCharacter(unsigned byte)
+{
+    if (byte < 0x80)
+        return byte;
+    if (byte > 0xFF || nextstepUpperHalf[byte - 0x80] == 0)
+        return std::nullopt;
+    return nextstepUpperHalf[byte - 0x80];
 }
 
 bool isUnquotedCharacter(char c)
@@ -471,8 +504,9 @@ private:
             keepCharacter(*unit);
         return true;
     }
-    // Octal escapes of ASCII only: above 127 the platform reads them in the NeXTSTEP character
-    // set, which we do not map, so such a file is refused rather than shown wrongly.
+    // One to three octal digits: a byte of the NeXTSTEP character set, which is ASCII below
+    // 0x80. A value that is no byte, or a byte the set leaves undefined, is refused rather than
+    // shown as a guess.
     bool octalEscape(char first)
     {
         unsigned value = static_cast<unsigned>(first - '0');
@@ -481,9 +515,10 @@ private:
             value = value * 8 + static_cast<unsigned>(current() - '0');
             ++position_;
         }
-        if (value > 127)
+        const auto character = nextstepCharacter(value);
+        if (!character)
             return false;
-        keepCharacter(value);
+        keepCharacter(*character);
         return true;
     }
 

@@ -440,6 +440,10 @@ std::vector<Construct> platformReadingConstructs()
          [](std::size_t size) {
              return oldStyleReceiptWithEntries("\"\\Ud83d\" = v;\n", size);
          }},
+        {"nextstep-octal-escapes", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("\"", "\\341\\256\\200", "\"", size);
+         }},
         {"open-comment", "old-style",
          [](std::size_t size) {
              return oldStyleReceipt("") + "/*" +

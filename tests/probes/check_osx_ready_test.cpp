@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"UnknownEscapesAreTheirCharacters",
                  "probes/system-10.12.1.unknown-escapes.strings", up_to_date},
         FileCase{"CommentOpenAtTheEnd", "probes/system-10.12.1.open-comment.plist", up_to_date},
+        FileCase{"OctalEscapeInTheNextstepCharacterSet",
+                 "probes/system-10.12.1.octal-nextstep.strings", up_to_date},
         FileCase{"TextStartingWithTheBinaryMagic", "probes/system-10.12.1.bplist-text.strings",
                  up_to_date},
         FileCase{"FormFeedInData", "probes/system-10.12.1.form-feed-in-data.plist", unsupported},

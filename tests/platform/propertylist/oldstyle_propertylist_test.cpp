@@ -124,7 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingValue", "{ PackageVersion = ; }"},
         ErrorCase{"KeyNotAString", "{ {} = 10.2.1; }"},
         ErrorCase{"UnicodeEscapeWithoutDigits", R"({ PackageVersion = "\Ux"; })"},
-        ErrorCase{"OctalEscapeAbove127", R"({ PackageVersion = "\200"; })"},
         ErrorCase{"BackslashAtTheEnd", "{ PackageVersion = \"\\"},
         ErrorCase{"UnterminatedString", "{ PackageVersion = \"10.2.1; }"},
         ErrorCase{"OddNumberOfHexDigits", "{ D = <0fb>; PackageVersion = 10.2.1; }"},
@@ -294,6 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
              "10.2.1"},
         Case{"OtherCharacterInALineComment",
              "// note \u2027 PackageVersion = 1;\nPackageVersion = 2;", "2"},
+        Case{"OctalEscapesInTheNextstepCharacterSet",
+             R"({ PackageVersion = "\200\341\351\352\2561\375"; })",
+             "\u00A0\u00C6\u00D8\u0152\uFB01"
+             "1\u00FF"},
         Case{"DataWithEveryBlankItTakes",
              "{ D = < 0f\tbd\n7f\r1c\u2028"
              "27\u2029ae >; PackageVersion = 10.2.1; }",
@@ -308,6 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FormFeedInData", "{ D = <0f\fbd>; PackageVersion = 10.2.1; }"},
         ErrorCase{"CommentInData", "{ D = <0f/**/bd>; PackageVersion = 10.2.1; }"},
         ErrorCase{"NoBreakSpaceInData", "{ D = <0f\u00A0bd>; PackageVersion = 10.2.1; }"},
+        ErrorCase{"OctalEscapeOfAByteWithoutACharacter", R"(PackageVersion = "\376";)"},
+        ErrorCase{"OctalEscapeOfTheLastByte", R"(PackageVersion = "\377";)"},
+        ErrorCase{"OctalEscapeAboveAByte", R"(PackageVersion = "\400";)"},
         ErrorCase{"SeparatorInsideAHexPair", "D = <0\u2028f>; PackageVersion = 10.2.1;"}),
     [](const auto &tested) { return tested.param.name; });
 
