@@ -157,6 +157,21 @@ std::string utf16XmlReceiptOfWideText(std::size_t size)
     return bytes;
 }
 
+// The receipt as a UTF-16 strings file whose other value is one CJK character repeated to the
+// size: the decoded text is half as large again as the file.
+std::string utf16StringsReceiptOfWideText(std::size_t size)
+{
+    const std::string start = "\"PackageVersion\" = \"10.2.1\";\n\"Other\" = \"";
+    const std::string end = "\";\n";
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(size + 4);
+    bytes += widened(start, 2, false);
+    while (bytes.size() + end.size() * 2 < size)
+        bytes.append({0x00, 0x4E});
+    bytes += widened(end, 2, false);
+    return bytes;
+}
+
 // The receipt as Windows-1252 XML whose other value is the euro sign repeated to the size: every
 // byte of the file becomes three of UTF-8.
 std::string windows1252XmlReceiptOfEuroSigns(std::size_t size)
@@ -344,6 +359,8 @@ std::vector<HostileCase> makeCases()
             [] { return "\"PackageVersion\" = \"10.2.1\";\n" + repeated("a;", mebibytes60 / 2); }),
         writtenCase("receipt: strings of 60 MiB of distinct keys", receipt,
                     [] { return stringsOfDistinctKeys(mebibytes60, 4); }),
+        writtenCase("receipt: UTF-16 strings of 60 MiB of wide text", receipt,
+                    [] { return utf16StringsReceiptOfWideText(mebibytes60); }),
         writtenCase("receipt: bplist of a 60 MiB string", receipt,
                     [] {
                         return binaryReceiptWith(
