@@ -533,14 +533,16 @@ private:
                 valueDone();
                 return true;
             }
-            if (const std::size_t blank = dataBlankLength(text_.substr(position_))) {
-                position_ += blank;
+            if (ascii::hexDigitValue(c)) {
+                if (position_ + 1 == text_.size() || !ascii::hexDigitValue(text_[position_ + 1]))
+                    return false;
+                position_ += 2;
                 continue;
             }
-            if (!ascii::hexDigitValue(c) || position_ + 1 == text_.size() ||
-                !ascii::hexDigitValue(text_[position_ + 1]))
+            const std::size_t blank = dataBlankLength(text_.substr(position_));
+            if (blank == 0)
                 return false;
-            position_ += 2;
+            position_ += blank;
         }
         return false;
     }
