@@ -37,8 +37,8 @@ std::size_t dataBlankLength(std::string_view text)
     return startsWithSeparator(text) ? lineSeparator.size() : 0;
 }
 
-// The characters of the NeXTSTEP character set from 0x80 on, as NeXT documented the set and
-// the Unicode Consortium mapped it; zero where the set has no character.
+// The characters of the NeXTSTEP character set from 0x80 on, as the set's published tables give
+// them in Unicode; zero where the set has no character.
 constexpr std::array<char16_t, 128> nextstepUpperHalf = {
     0x00A0, 0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C7, // 0x80
     0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF, //
