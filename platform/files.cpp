@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -72,12 +73,12 @@ std::optional<std::size_t> readableSize(int descriptor)
     return static_cast<std::size_t>(status.st_size);
 }
 
-// The next bytes into the buffer from the given offset; the count read, zero at the end of the
+// The next bytes into the buffer, at most its size; the count read, zero at the end of the
 // file, or nothing on a read error.
-std::optional<std::size_t> readSome(int descriptor, std::string &buffer, std::size_t offset)
+std::optional<std::size_t> readSome(int descriptor, char *buffer, std::size_t size)
 {
     for (;;) {
-        const ssize_t count = ::read(descriptor, buffer.data() + offset, buffer.size() - offset);
+        const ssize_t count = ::read(descriptor, buffer, size);
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
@@ -87,28 +88,27 @@ std::optional<std::size_t> readSome(int descriptor, std::string &buffer, std::si
 
 // Reads to the end of the file, but never more than one byte past the bound: a file that grew
 // beyond it since its size was taken is refused, one that shrank gives what it still holds.
+// The file comes in through a small chunk that stays in the cache and is appended to contents
+// reserved for the declared size, so that the large buffer is written once, by the copy, and
+// never filled with zeros first.
 std::optional<std::string> readBounded(int descriptor, std::size_t declaredSize)
 {
-    constexpr std::size_t limit = FileManager::maximumFileSize + 1;
-    constexpr std::size_t smallestGrowth = std::size_t{64} * 1024;
-    // One byte beyond the declared size lets the read that finds the end land in place.
-    std::string contents(std::min(declaredSize + 1, limit), '\0');
-    std::size_t length = 0;
+    constexpr std::size_t limit = FileManager::maximumFileSize;
+    constexpr std::size_t chunkSize = std::size_t{64} * 1024;
+    const std::unique_ptr<char[]> chunk(new char[chunkSize]);
+    std::string contents;
+    contents.reserve(std::min(declaredSize, limit));
     for (;;) {
-        if (length == contents.size()) {
-            if (length == limit)
-                return std::nullopt;
-            contents.resize(std::min(std::max(length * 2, smallestGrowth), limit));
-        }
-        const auto count = readSome(descriptor, contents, length);
+        const std::size_t room = std::min(chunkSize, limit + 1 - contents.size());
+        const auto count = readSome(descriptor, chunk.get(), room);
         if (!count)
             return std::nullopt;
         if (*count == 0)
-            break;
-        length += *count;
+            return contents;
+        contents.append(chunk.get(), *count);
+        if (contents.size() > limit)
+            return std::nullopt;
     }
-    contents.resize(length);
-    return contents;
 }
 
 } // namespace
@@ -152,10 +152,10 @@ std::optional<std::string> FileManager::stringWithContentsOfFile(std::string_vie
 
 std::optional<Dictionary> FileManager::dictionaryWithContentsOfFile(std::string_view path) const
 {
-    const auto contents = contentsAtPath(path);
+    auto contents = contentsAtPath(path);
     if (!contents)
         return std::nullopt;
-    return Dictionary::fromPropertyList(*contents);
+    return Dictionary::fromFileContents(std::move(*contents));
 }
 
 // The path is always absolute, so it is taken relative to the root rather than replacing it.

@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view magic = "bplist00";
-constexpr std::uint64_t headerSize = magic.size();
+constexpr std::string_view magicStem = "bplist0";
+constexpr std::uint64_t headerSize = magicStem.size() + 1;
 constexpr std::uint64_t trailerSize = 32;
 
 enum class Kind {
@@ -47,6 +47,9 @@ bool isString(Kind kind)
 {
     return kind == Kind::AsciiString || kind == Kind::Utf16String;
 }
+
+// The trailer's first bytes are unused, and the platform refuses a file that sets any of them.
+constexpr std::uint64_t unusedTrailerBytes = 6;
 
 // Offsets and references may take any width that a 64-bit number fits in.
 bool isValidSize(std::uint8_t size)
@@ -101,18 +104,27 @@ public:
                              trailer_.referenceSize);
     }
 
-    // The text of a string object, or nothing when it is not valid Unicode.
+    // The text of a string object, or nothing when it is not one or is ASCII with a byte above
+    // it. A lone surrogate in UTF-16 is kept, as U+FFFD.
     std::optional<std::string> text(const Object &string) const
     {
         if (string.kind == Kind::AsciiString)
             return asciiText(string);
         if (string.kind == Kind::Utf16String)
-            return utf16Text(string);
+            return utf16Text(string, LoneSurrogate::Replaced);
         return std::nullopt;
     }
 
+    // Whether a string object can be read as text, checked in place, without a copy of it: a
+    // UTF-16 one always can.
+    bool isReadable(const Object &string) const
+    {
+        return string.kind != Kind::AsciiString || isAscii(string);
+    }
+
     // Whether a string object holds the text, at a cost bounded by the text's length and not by
-    // the object's: a long key shared by many entries is compared once per entry.
+    // the object's: a long key shared by many entries is compared once per entry. A key of
+    // another kind, or one that holds a lone surrogate, equals no text asked for.
     bool holdsText(const Object &string, std::string_view wanted) const
     {
         if (string.kind == Kind::AsciiString)
@@ -120,7 +132,7 @@ public:
         // Every UTF-16 unit becomes at least one byte of UTF-8.
         if (string.kind != Kind::Utf16String || string.count > wanted.size())
             return false;
-        return utf16Text(string) == wanted;
+        return utf16Text(string, LoneSurrogate::Unequal) == wanted;
     }
 
 private:
@@ -136,7 +148,8 @@ private:
         const std::uint64_t next = offset + 1;
         switch (type) {
         case 0x0:
-            if (info != 0x0 && info != 0x8 && info != 0x9 && info != 0xF)
+            // Null, false and true; the fill byte 0x0F pads and is no value.
+            if (info != 0x0 && info != 0x8 && info != 0x9)
                 return std::nullopt;
             return sized(Kind::Simple, next, 0, 1);
         case 0x1:
@@ -158,6 +171,9 @@ private:
         case 0x6:
             return counted(Kind::Utf16String, next, info, 2);
         case 0x8:
+            // A UID numbers an object of an archive in at most 32 bits.
+            if (info > 3)
+                return std::nullopt;
             return sized(Kind::Uid, next, info + std::uint64_t{1}, 1);
         case 0xA:
             return counted(Kind::Array, next, info, trailer_.referenceSize);
@@ -194,34 +210,47 @@ private:
         return Object{kind, contents, count, contents + count * unitSize};
     }
 
-    std::optional<std::string> asciiText(const Object &string) const
+    bool isAscii(const Object &string) const
     {
         const std::string_view text = bytes_.substr(string.contents, string.count);
-        if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
-            return std::nullopt;
-        return std::string(text);
+        return std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
     }
 
-    std::optional<std::string> utf16Text(const Object &string) const
+    std::optional<std::string> asciiText(const Object &string) const
+    {
+        if (!isAscii(string))
+            return std::nullopt;
+        return std::string(bytes_.substr(string.contents, string.count));
+    }
+
+    // What a surrogate without its other half becomes: U+FFFD in a text shown, or nothing at
+    // all for a key compared, which then equals no text.
+    enum class LoneSurrogate { Replaced, Unequal };
+
+    std::uint64_t unitAt(const Object &string, std::uint64_t index) const
+    {
+        return readBigEndian(bytes_, string.contents + 2 * index, 2);
+    }
+
+    std::optional<std::string> utf16Text(const Object &string, LoneSurrogate lone) const
     {
         std::string out;
         out.reserve(string.count);
         for (std::uint64_t i = 0; i < string.count; ++i) {
-            const std::uint64_t unit = readBigEndian(bytes_, string.contents + 2 * i, 2);
-            if (isLowSurrogate(unit))
-                return std::nullopt;
-            if (!isHighSurrogate(unit)) {
+            const std::uint64_t unit = unitAt(string, i);
+            const bool paired = isHighSurrogate(unit) && i + 1 < string.count &&
+                                isLowSurrogate(unitAt(string, i + 1));
+            if (paired) {
+                const std::uint64_t low = unitAt(string, ++i);
+                text::appendUtf8(
+                    out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+            } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+                if (lone == LoneSurrogate::Unequal)
+                    return std::nullopt;
+                text::appendUtf8(out, U'\uFFFD');
+            } else {
                 text::appendUtf8(out, static_cast<char32_t>(unit));
-                continue;
             }
-            if (i + 1 == string.count)
-                return std::nullopt;
-            const std::uint64_t low = readBigEndian(bytes_, string.contents + 2 * (i + 1), 2);
-            if (!isLowSurrogate(low))
-                return std::nullopt;
-            text::appendUtf8(
-                out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
-            ++i;
         }
         return out;
     }
@@ -235,6 +264,9 @@ std::optional<BinaryPropertyList::Trailer> readTrailer(std::string_view bytes)
     if (bytes.size() < headerSize + 1 + trailerSize)
         return std::nullopt;
     const std::uint64_t at = bytes.size() - trailerSize;
+    const std::string_view unused = bytes.substr(at, unusedTrailerBytes);
+    if (unused.find_first_not_of('\0') != std::string_view::npos)
+        return std::nullopt;
     BinaryPropertyList::Trailer trailer;
     trailer.offsetSize = static_cast<std::uint8_t>(bytes[at + 6]);
     trailer.referenceSize = static_cast<std::uint8_t>(bytes[at + 7]);
@@ -247,7 +279,9 @@ std::optional<BinaryPropertyList::Trailer> readTrailer(std::string_view bytes)
         return std::nullopt;
     if (trailer.offsetTableOffset <= headerSize || trailer.offsetTableOffset > at)
         return std::nullopt;
-    if (trailer.objectCount > (at - trailer.offsetTableOffset) / trailer.offsetSize)
+    // The offset table ends where the trailer starts: the platform refuses bytes between them.
+    if ((at - trailer.offsetTableOffset) % trailer.offsetSize != 0 ||
+        trailer.objectCount != (at - trailer.offsetTableOffset) / trailer.offsetSize)
         return std::nullopt;
     return trailer;
 }
@@ -313,8 +347,9 @@ private:
 
     bool visit(std::uint64_t reference, bool isKey)
     {
+        // A key may be any object but a container; only a text key is ever asked for.
         const auto object = reader_.object(reference);
-        if (!object || (isKey && !isString(object->kind)))
+        if (!object || (isKey && isContainer(object->kind)))
             return false;
         const std::uint16_t state = state_[reference];
         if (state == inProgress)
@@ -323,7 +358,7 @@ private:
             return reached(static_cast<std::uint32_t>(state - doneBase));
         if (isContainer(object->kind))
             return enter(reference, *object);
-        if (isString(object->kind) && !reader_.text(*object))
+        if (isString(object->kind) && !reader_.isReadable(*object))
             return false;
         state_[reference] = doneBase;
         return true;
@@ -372,10 +407,11 @@ private:
 
 bool BinaryPropertyList::hasMagic(std::string_view bytes)
 {
-    return bytes.starts_with(magic);
+    return bytes.size() >= headerSize && bytes.starts_with(magicStem) &&
+           bytes[magicStem.size()] >= '0' && bytes[magicStem.size()] <= '9';
 }
 
-std::optional<BinaryPropertyList> BinaryPropertyList::fromBytes(std::string_view bytes,
+std::optional<BinaryPropertyList> BinaryPropertyList::fromBytes(std::string &bytes,
                                                                 std::size_t maximumNesting)
 {
     if (!hasMagic(bytes))
@@ -387,7 +423,7 @@ std::optional<BinaryPropertyList> BinaryPropertyList::fromBytes(std::string_view
     GraphCheck check(reader, trailer->objectCount, maximumNesting);
     if (!check.run(trailer->topObject))
         return std::nullopt;
-    return BinaryPropertyList(std::string(bytes), *trailer);
+    return BinaryPropertyList(std::move(bytes), *trailer);
 }
 
 BinaryPropertyList::BinaryPropertyList(std::string bytes, Trailer trailer)

@@ -4,6 +4,8 @@
 #include "text.h"
 #include "textencoding.h"
 
+#include <array>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -11,9 +13,60 @@ namespace platform {
 
 namespace {
 
-bool isBlank(char c)
+// Unicode's line and paragraph separators, which the platform takes as blanks, in UTF-8.
+constexpr std::string_view lineSeparator = "\u2028";
+constexpr std::string_view paragraphSeparator = "\u2029";
+
+bool isAsciiBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool startsWithSeparator(std::string_view text)
+{
+    return text.starts_with(lineSeparator) || text.starts_with(paragraphSeparator);
+}
+
+// Between the hex pairs of data the platform takes fewer blanks than between values: no
+// vertical tab, no form feed, no comment. The length of the one the text starts with, or zero.
+std::size_t dataBlankLength(std::string_view text)
+{
+    const char c = text.front();
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+        return 1;
+    return startsWithSeparator(text) ? lineSeparator.size() : 0;
+}
+
+// The characters of the NeXTSTEP character set from 0x80 on, as the set's published tables give
+// them in Unicode; zero where the set has no character.
+constexpr std::array<char16_t, 128> nextstepUpperHalf = {
+    0x00A0, 0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C7, // 0x80
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF, //
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D9, // 0x90
+    0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00B5, 0x00D7, 0x00F7, //
+    0x00A9, 0x00A1, 0x00A2, 0x00A3, 0x2044, 0x00A5, 0x0192, 0x00A7, // 0xA0
+    0x00A4, 0x0027, 0x201C, 0x00AB, 0x2039, 0x203A, 0xFB01, 0xFB02, //
+    0x00AE, 0x2013, 0x2020, 0x2021, 0x00B7, 0x00A6, 0x00B6, 0x2022, // 0xB0
+    0x201A, 0x201E, 0x201D, 0x00BB, 0x2026, 0x2030, 0x00AC, 0x00BF, //
+    0x00B9, 0x02CB, 0x00B4, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, // 0xC0
+    0x00A8, 0x00B2, 0x02DA, 0x00B8, 0x00B3, 0x02DD, 0x02DB, 0x02C7, //
+    0x2014, 0x00B1, 0x00BC, 0x00BD, 0x00BE, 0x00E0, 0x00E1, 0x00E2, // 0xD0
+    0x00E3, 0x00E4, 0x00E5, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, //
+    0x00EC, 0x00C6, 0x00ED, 0x00AA, 0x00EE, 0x00EF, 0x00F0, 0x00F1, // 0xE0
+    0x0141, 0x00D8, 0x0152, 0x00BA, 0x00F2, 0x00F3, 0x00F4, 0x00F5, //
+    0x00F6, 0x00E6, 0x00F9, 0x00FA, 0x00FB, 0x0131, 0x00FC, 0x00FD, // 0xF0
+    0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0x00FF, 0x0000, 0x0000, //
+};
+
+// The character that a byte of the NeXTSTEP character set stands for, which an octal escape
+// writes; nothing for a value that is no byte or a byte without a character.
+std::optional<char32_t> nextstepCharacter(unsigned byte)
+{
+    if (byte < 0x80)
+        return byte;
+    if (byte > 0xFF || nextstepUpperHalf[byte - 0x80] == 0)
+        return std::nullopt;
+    return nextstepUpperHalf[byte - 0x80];
 }
 
 bool isUnquotedCharacter(char c)
@@ -55,65 +108,64 @@ std::optional<char> controlEscape(char c)
     }
 }
 
-// The text as UTF-8: UTF-16 after its byte-order mark, decoded into the storage; UTF-8
-// otherwise, read where it lies, after its mark if it has one. Old-style text comes in no other
-// encoding: UTF-32 and legacy encodings are not guessed at.
-std::optional<std::string_view> textOf(std::string_view bytes, std::string &storage)
+// The text as UTF-8, and where it starts in the storage: UTF-16 after its byte-order mark,
+// decoded into a storage of its own; UTF-8 otherwise, kept in the bytes themselves, after its
+// mark if it has one. Old-style text comes in no other encoding: UTF-32 and legacy encodings
+// are not guessed at.
+std::optional<std::pair<std::string, std::size_t>> textOf(std::string bytes)
 {
     const auto mark = text::byteOrderMarkOf(bytes);
-    if (!mark) {
-        if (!text::isValidUtf8(bytes))
-            return std::nullopt;
-        return bytes;
-    }
-    const std::string_view afterMark = bytes.substr(mark->length);
-    if (mark->encoding == text::Encoding::Utf8) {
+    const std::size_t start = mark ? mark->length : 0;
+    const std::string_view afterMark = std::string_view(bytes).substr(start);
+    if (!mark || mark->encoding == text::Encoding::Utf8) {
         if (!text::isValidUtf8(afterMark))
             return std::nullopt;
-        return afterMark;
+        return std::pair{std::move(bytes), start};
     }
     if (text::unitWidth(mark->encoding) != 2)
         return std::nullopt;
     auto decoded = text::decodedAsUtf8(afterMark, mark->encoding);
     if (!decoded)
         return std::nullopt;
-    storage = std::move(*decoded);
-    return storage;
+    return std::pair{std::move(*decoded), std::size_t{0}};
 }
 
 // One pass over the whole text with an explicit stack of the open containers, so that neither
 // the depth nor the size of the file reaches the call stack. Every step moves forward, and every
-// search for a terminator starts where the last one ended, so the pass is linear. Only the top
-// dictionary's keys and text values are decoded and kept; everything deeper is only checked.
+// search for a terminator starts where the last one ended, so the pass is linear. A pass that
+// looks for a key decodes only the top dictionary's keys, and of the values only the key's;
+// everything else is only checked.
 class Reader {
 public:
     Reader(std::string_view text, std::size_t maximumNesting)
         : text_(text)
         , maximumNesting_(maximumNesting)
     {
-        entries_.reserveFor(text.size());
     }
 
-    TopEntries takeEntries() { return std::move(entries_); }
+    void lookFor(std::string_view key) { wanted_ = key; }
+
+    // The text of the last entry of the key looked for, once the pass has run.
+    std::optional<std::string> takeFound() { return std::move(found_); }
 
     // A text that opens with a brace is one dictionary; any other is read in the strings form,
-    // which also holds an empty text. A text of another single value (an array, data, a lone
-    // string) is thereby refused: a lone string lacks the semicolon of a strings-form pair.
+    // which also holds a text of nothing but blanks. A text of another single value (an array,
+    // data, a lone string) is thereby refused: a lone string lacks the semicolon of a
+    // strings-form pair.
     bool run()
     {
-        if (!skipBlanks())
-            return false;
+        skipBlanks();
         const bool braced = !atEnd() && current() == '{';
         if (braced)
             ++position_;
         open_.push_back({Container::Dictionary, Step::KeyOrEnd, braced});
-        while (skipBlanks()) {
+        for (;;) {
+            skipBlanks();
             if (open_.empty())
                 return atEnd();
             if (!step())
                 return false;
         }
-        return false;
     }
 
 private:
@@ -131,6 +183,9 @@ private:
     char current() const { return text_[position_]; }
 
     bool inTopDictionary() const { return open_.size() == 1; }
+
+    // Whether the value about to be read is the one of a top key looked for.
+    bool atWantedValue() const { return matched_ && inTopDictionary(); }
 
     bool step()
     {
@@ -166,15 +221,16 @@ private:
         }
         if (frame.braced && current() == '}')
             return closeContainer();
-        keeping_ = inTopDictionary();
-        if (keeping_)
-            entries_.beginKey();
+        const bool comparing = wanted_ && inTopDictionary();
+        if (comparing) {
+            key_.clear();
+            decoding_ = &key_;
+        }
         const bool read = string();
-        if (keeping_)
-            entries_.endKey();
-        keeping_ = false;
+        decoding_ = nullptr;
         if (!read)
             return false;
+        matched_ = comparing && key_ == *wanted_;
         frame.step = Step::EqualsOrSemicolon;
         return true;
     }
@@ -192,8 +248,8 @@ private:
         if (current() != ';')
             return false;
         ++position_;
-        if (inTopDictionary())
-            entries_.valueIsTheKey();
+        if (atWantedValue())
+            found_ = std::string(*wanted_);
         frame.step = Step::KeyOrEnd;
         return true;
     }
@@ -207,26 +263,30 @@ private:
         return true;
     }
 
+    // The last entry wins whatever it holds: a value that is no text leaves the key none.
     bool value()
     {
         if (atEnd())
             return false;
+        const bool wanted = atWantedValue();
         const char c = current();
-        if (c == '{' || c == '(')
+        if (c == '{' || c == '(' || c == '<') {
+            if (wanted)
+                found_.reset();
+            if (c == '<')
+                return data();
             return openContainer(c == '{' ? Container::Dictionary : Container::Array);
-        if (c == '<') {
-            if (!data())
-                return false;
-            valueDone();
-            return true;
         }
-        keeping_ = inTopDictionary();
+        if (wanted) {
+            value_.clear();
+            decoding_ = &value_;
+        }
         const bool read = string();
-        if (keeping_)
-            entries_.endTextValue();
-        keeping_ = false;
+        decoding_ = nullptr;
         if (!read)
             return false;
+        if (wanted)
+            found_ = std::move(value_);
         valueDone();
         return true;
     }
@@ -258,41 +318,70 @@ private:
 
     void keep(std::string_view piece)
     {
-        if (keeping_)
-            entries_.texts().append(piece);
+        if (decoding_)
+            decoding_->append(piece);
     }
 
     // ASCII inline: a run of control escapes calls this for every two bytes of the file.
     void keepCharacter(char32_t character)
     {
-        if (!keeping_)
+        if (!decoding_)
             return;
         if (character < 0x80)
-            entries_.texts() += static_cast<char>(character);
+            *decoding_ += static_cast<char>(character);
         else
-            text::appendUtf8(entries_.texts(), character);
+            text::appendUtf8(*decoding_, character);
     }
 
-    // Blanks and comments, wherever blanks may stand; false on a comment that never ends.
-    bool skipBlanks()
+    // A UTF-16 unit that is half of no pair. In a value it becomes U+FFFD, as the text is UTF-8.
+    // In a key it is written as the surrogate's own three bytes, which no UTF-8 key asked for
+    // holds, so that such a key is equal to no other.
+    void keepLoneSurrogate(char32_t unit)
+    {
+        if (decoding_)
+            text::appendUtf8(*decoding_, decoding_ == &key_ ? unit : U'\uFFFD');
+    }
+
+    // Where the comment that starts here ends: at the next line end, the separators included,
+    // or at the end of the text.
+    std::size_t lineEndFrom(std::size_t from) const
+    {
+        for (std::size_t at = text_.find_first_of("\n\r\xE2", from); at != std::string_view::npos;
+             at = text_.find_first_of("\n\r\xE2", at + 1)) {
+            const std::string_view rest = text_.substr(at);
+            if (rest.front() != '\xE2' || rest.starts_with(lineSeparator) ||
+                rest.starts_with(paragraphSeparator))
+                return at;
+        }
+        return text_.size();
+    }
+
+    // Blanks and comments, wherever blanks may stand. A comment still open at the end of the
+    // text ends there, as the platform reads it. The first byte decides inline in most cases:
+    // this is called before every token and, in a file of blanks, for every byte.
+    void skipBlanks()
     {
         while (!atEnd()) {
-            const std::string_view rest = text_.substr(position_);
-            if (isBlank(rest.front())) {
+            const char c = current();
+            if (isAsciiBlank(c)) {
                 ++position_;
+                continue;
+            }
+            // What starts neither a separator nor a comment is no blank.
+            if (c != '/' && c != lineSeparator.front())
+                return;
+            const std::string_view rest = text_.substr(position_);
+            if (startsWithSeparator(rest)) {
+                position_ += lineSeparator.size();
             } else if (rest.starts_with("//")) {
-                const std::size_t lineEnd = text_.find_first_of("\n\r", position_ + 2);
-                position_ = lineEnd == std::string_view::npos ? text_.size() : lineEnd;
+                position_ = lineEndFrom(position_ + 2);
             } else if (rest.starts_with("/*")) {
                 const std::size_t end = text_.find("*/", position_ + 2);
-                if (end == std::string_view::npos)
-                    return false;
-                position_ = end + 2;
+                position_ = end == std::string_view::npos ? text_.size() : end + 2;
             } else {
                 break;
             }
         }
-        return true;
     }
 
     bool string()
@@ -343,25 +432,28 @@ private:
         }
     }
 
+    // Called after a backslash that stands before the closing quote, so a character follows.
     bool escape()
     {
-        if (atEnd())
-            return false;
         const char c = current();
-        ++position_;
-        if (c == 'U')
+        if (c == 'U') {
+            ++position_;
             return unicodeEscape();
-        if (c >= '0' && c <= '7')
+        }
+        if (c >= '0' && c <= '7') {
+            ++position_;
             return octalEscape(c);
-        const auto control = controlEscape(c);
-        if (!control)
-            return false;
-        keepCharacter(static_cast<unsigned char>(*control));
+        }
+        if (const auto control = controlEscape(c)) {
+            ++position_;
+            keepCharacter(static_cast<unsigned char>(*control));
+        }
+        // Any other character stands for itself: it is left in place, to be kept with the text
+        // that follows it.
         return true;
     }
 
-    // One to four hex digits: a UTF-16 unit, of which a high and a low surrogate written as two
-    // escapes in a row make one character.
+    // One to four hex digits: a UTF-16 unit.
     std::optional<char32_t> utf16Unit()
     {
         char32_t unit = 0;
@@ -378,27 +470,43 @@ private:
         return unit;
     }
 
+    // The low surrogate that a \U escape right here writes; the escape is left in place when
+    // it writes anything else.
+    std::optional<char32_t> lowSurrogateEscape()
+    {
+        if (!text_.substr(position_).starts_with("\\U"))
+            return std::nullopt;
+        const std::size_t start = position_;
+        position_ += 2;
+        const auto low = utf16Unit();
+        if (low && text::isLowSurrogate(*low))
+            return low;
+        position_ = start;
+        return std::nullopt;
+    }
+
+    // A high and a low surrogate written as two escapes in a row make one character; a
+    // surrogate without its other half is kept alone.
     bool unicodeEscape()
     {
         const auto unit = utf16Unit();
-        if (!unit || text::isLowSurrogate(*unit))
+        if (!unit)
             return false;
-        if (!text::isHighSurrogate(*unit)) {
-            keepCharacter(*unit);
-            return true;
+        if (text::isHighSurrogate(*unit)) {
+            if (const auto low = lowSurrogateEscape()) {
+                keepCharacter(text::fromSurrogatePair(*unit, *low));
+                return true;
+            }
         }
-        if (!text_.substr(position_).starts_with("\\U"))
-            return false;
-        position_ += 2;
-        const auto low = utf16Unit();
-        if (!low || !text::isLowSurrogate(*low))
-            return false;
-        keepCharacter(text::fromSurrogatePair(*unit, *low));
+        if (text::isHighSurrogate(*unit) || text::isLowSurrogate(*unit))
+            keepLoneSurrogate(*unit);
+        else
+            keepCharacter(*unit);
         return true;
     }
-
-    // Octal escapes of ASCII only: above 127 the platform reads them in the NeXTSTEP character
-    // set, which we do not map, so such a file is refused rather than shown wrongly.
+    // One to three octal digits: a byte of the NeXTSTEP character set, which is ASCII below
+    // 0x80. A value that is no byte, or a byte the set leaves undefined, is refused rather than
+    // shown as a guess.
     bool octalEscape(char first)
     {
         unsigned value = static_cast<unsigned>(first - '0');
@@ -407,9 +515,10 @@ private:
             value = value * 8 + static_cast<unsigned>(current() - '0');
             ++position_;
         }
-        if (value > 127)
+        const auto character = nextstepCharacter(value);
+        if (!character)
             return false;
-        keepCharacter(value);
+        keepCharacter(*character);
         return true;
     }
 
@@ -421,51 +530,72 @@ private:
             const char c = current();
             if (c == '>') {
                 ++position_;
+                valueDone();
                 return true;
             }
-            if (isBlank(c)) {
-                ++position_;
+            if (ascii::hexDigitValue(c)) {
+                if (position_ + 1 == text_.size() || !ascii::hexDigitValue(text_[position_ + 1]))
+                    return false;
+                position_ += 2;
                 continue;
             }
-            if (!ascii::hexDigitValue(c) || position_ + 1 == text_.size() ||
-                !ascii::hexDigitValue(text_[position_ + 1]))
+            const std::size_t blank = dataBlankLength(text_.substr(position_));
+            if (blank == 0)
                 return false;
-            position_ += 2;
+            position_ += blank;
         }
         return false;
     }
 
     std::string_view text_;
     std::size_t maximumNesting_;
-    bool keeping_ = false;
     std::size_t position_ = 0;
     std::vector<Frame> open_;
-    TopEntries entries_;
+    std::optional<std::string_view> wanted_;
+    bool matched_ = false;
+    std::string *decoding_ = nullptr;
+    std::string key_;
+    std::string value_;
+    std::optional<std::string> found_;
 };
 
 } // namespace
 
-std::optional<OldStylePropertyList> OldStylePropertyList::fromBytes(std::string_view bytes,
+std::optional<OldStylePropertyList> OldStylePropertyList::fromBytes(std::string bytes,
                                                                     std::size_t maximumNesting)
 {
-    std::string decoded;
-    const auto text = textOf(bytes, decoded);
+    // The platform reads no dictionary in a file of nothing, though it reads an empty one in a
+    // file of blanks.
+    if (bytes.empty())
+        return std::nullopt;
+    auto text = textOf(std::move(bytes));
     if (!text)
         return std::nullopt;
-    Reader reader(*text, maximumNesting);
+    OldStylePropertyList list(std::move(text->first), text->second);
+    Reader reader(list.text(), maximumNesting);
     if (!reader.run())
         return std::nullopt;
-    return OldStylePropertyList(reader.takeEntries());
+    return list;
 }
 
-OldStylePropertyList::OldStylePropertyList(TopEntries entries)
-    : entries_(std::move(entries))
+OldStylePropertyList::OldStylePropertyList(std::string storage, std::size_t textStart)
+    : storage_(std::move(storage))
+    , textStart_(textStart)
 {
 }
 
+std::string_view OldStylePropertyList::text() const
+{
+    return std::string_view(storage_).substr(textStart_);
+}
+
+// The text was checked whole when it was read, nesting and all, so this pass cannot fail.
 std::optional<std::string> OldStylePropertyList::stringForKey(std::string_view key) const
 {
-    return entries_.stringForKey(key);
+    Reader reader(text(), std::numeric_limits<std::size_t>::max());
+    reader.lookFor(key);
+    reader.run();
+    return reader.takeFound();
 }
 
 } // namespace platform

@@ -73,24 +73,43 @@ std::shared_ptr<const Dictionary::Storage> xmlStorage(std::string_view bytes)
     return storageOf(XmlPropertyList::fromBytes(document->bytes, charset, maximumNesting));
 }
 
-std::shared_ptr<const Dictionary::Storage> storageFor(std::string_view bytes)
+// Text that starts like the binary magic but is no binary property list is old-style text to
+// the platform, which tries that reading next.
+std::shared_ptr<const Dictionary::Storage> binaryOrOldStyleStorage(std::string bytes)
+{
+    if (auto binary = storageOf(BinaryPropertyList::fromBytes(bytes, maximumNesting)))
+        return binary;
+    return storageOf(OldStylePropertyList::fromBytes(std::move(bytes), maximumNesting));
+}
+
+std::shared_ptr<const Dictionary::Storage> storageFor(std::string bytes)
 {
     switch (encodingOf(bytes)) {
     case Encoding::Binary:
-        return storageOf(BinaryPropertyList::fromBytes(bytes, maximumNesting));
+        return binaryOrOldStyleStorage(std::move(bytes));
     case Encoding::Xml:
         return xmlStorage(bytes);
     case Encoding::OldStyle:
-        return storageOf(OldStylePropertyList::fromBytes(bytes, maximumNesting));
+        return storageOf(OldStylePropertyList::fromBytes(std::move(bytes), maximumNesting));
     }
     return nullptr;
 }
 
 } // namespace
 
+// The XML reader reads the bytes where they lie; the others keep a copy of them.
 std::optional<Dictionary> Dictionary::fromPropertyList(std::string_view bytes)
 {
-    auto storage = storageFor(bytes);
+    auto storage =
+        encodingOf(bytes) == Encoding::Xml ? xmlStorage(bytes) : storageFor(std::string(bytes));
+    if (!storage)
+        return std::nullopt;
+    return Dictionary(std::move(storage));
+}
+
+std::optional<Dictionary> Dictionary::fromFileContents(std::string contents)
+{
+    auto storage = storageFor(std::move(contents));
     if (!storage)
         return std::nullopt;
     return Dictionary(std::move(storage));

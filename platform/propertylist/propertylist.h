@@ -15,6 +15,10 @@ public:
     // its top level is not a dictionary.
     static std::optional<Dictionary> fromPropertyList(std::string_view bytes);
 
+    // The same, for a file's contents that the caller gives up: the readers that keep the
+    // file's bytes take them over instead of copying them.
+    static std::optional<Dictionary> fromFileContents(std::string contents);
+
     // The text stored under the key, exactly as stored; nothing when the key is absent or its
     // value is not a text.
     std::optional<std::string> stringForKey(std::string_view key) const;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -110,6 +111,29 @@ std::string oldStyleManyKeys(std::size_t count)
     return text + "PackageVersion = \"10.2.1\";\n}\n";
 }
 
+// A strings-form receipt whose other entries are keys alone, each the next of the given length
+// in letters and digits, so that no two of a file of up to 62^length entries are equal: the
+// smallest entries a reader can be made to keep apart.
+std::string stringsOfDistinctKeys(std::size_t size, std::size_t keyLength)
+{
+    constexpr std::string_view alphabet =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string text = "\"PackageVersion\" = \"10.2.1\";\n";
+    text.reserve(size + keyLength + 1);
+    std::vector<std::size_t> digits(keyLength, 0);
+    while (text.size() + keyLength + 1 <= size) {
+        for (const std::size_t digit : digits)
+            text += alphabet[digit];
+        text += ';';
+        for (std::size_t &digit : digits) {
+            if (++digit < alphabet.size())
+                break;
+            digit = 0;
+        }
+    }
+    return text;
+}
+
 // A closed string of escapes that fills the size: each one a step of the reading.
 std::string oldStyleEscapeRun(std::string_view escape, std::size_t size)
 {
@@ -127,6 +151,21 @@ std::string utf16XmlReceiptOfWideText(std::size_t size)
     std::string bytes = "\xFF\xFE";
     bytes.reserve(size + 4);
     bytes += widened(xml, 2, false);
+    while (bytes.size() + end.size() * 2 < size)
+        bytes.append({0x00, 0x4E});
+    bytes += widened(end, 2, false);
+    return bytes;
+}
+
+// The receipt as a UTF-16 strings file whose other value is one CJK character repeated to the
+// size: the decoded text is half as large again as the file.
+std::string utf16StringsReceiptOfWideText(std::size_t size)
+{
+    const std::string start = "\"PackageVersion\" = \"10.2.1\";\n\"Other\" = \"";
+    const std::string end = "\";\n";
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(size + 4);
+    bytes += widened(start, 2, false);
     while (bytes.size() + end.size() * 2 < size)
         bytes.append({0x00, 0x4E});
     bytes += widened(end, 2, false);
@@ -315,6 +354,18 @@ std::vector<HostileCase> makeCases()
                     [] { return oldStyleEscapeRun("\\n", mebibytes60); }),
         writtenCase("receipt: old-style 60 MiB of surrogate escapes", receipt,
                     [] { return oldStyleEscapeRun("\\Ud83d\\Ude00", mebibytes60); }),
+        writtenCase(
+            "receipt: strings of 60 MiB of tiny entries", receipt,
+            [] { return "\"PackageVersion\" = \"10.2.1\";\n" + repeated("a;", mebibytes60 / 2); }),
+        writtenCase("receipt: strings of 60 MiB of distinct keys", receipt,
+                    [] { return stringsOfDistinctKeys(mebibytes60, 4); }),
+        writtenCase("receipt: UTF-16 strings of 60 MiB of wide text", receipt,
+                    [] { return utf16StringsReceiptOfWideText(mebibytes60); }),
+        writtenCase("receipt: bplist of a 60 MiB string", receipt,
+                    [] {
+                        return binaryReceiptWith(
+                            [](auto &plist) { return plist.ascii(std::string(mebibytes60, 's')); });
+                    }),
         writtenCase("receipt: UTF-16 XML of 60 MiB of wide text", receipt,
                     [] { return utf16XmlReceiptOfWideText(mebibytes60); }),
         writtenCase("receipt: Windows-1252 XML of 60 MiB of euros", receipt,

@@ -488,6 +488,84 @@ std::vector<Construct> macReadingConstructs()
     };
 }
 
+// The paths of the old-style and binary readings that only the platform's leniencies take.
+std::vector<Construct> platformReadingConstructs()
+{
+    return {
+        {"unknown-escapes", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("\"", "\\q\\/\\-", "\"", size);
+         }},
+        {"lone-surrogate-escapes", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("\"", "\\Ud83d\\U0041\\Udc00", "\"", size);
+         }},
+        {"lone-surrogate-keys", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithEntries("\"\\Ud83d\" = v;\n", size);
+         }},
+        {"nextstep-octal-escapes", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("\"", "\\341\\256\\200", "\"", size);
+         }},
+        {"open-comment", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceipt("") + "/*" +
+                    repeated("a comment ", timesToFill(size, "a comment "));
+         }},
+        {"separators", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithEntries("\u2028\u2029", size);
+         }},
+        {"separator-line-comments", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithEntries("// a comment \u2027\u2028", size);
+         }},
+        {"separators-in-data", "old-style",
+         [](std::size_t size) {
+             return oldStyleReceiptWithValue("<",
+                                             "0fbd\u2028"
+                                             "777f\u2029",
+                                             ">", size);
+         }},
+        {"tiny-entries", "strings",
+         [](std::size_t size) {
+             return "\"PackageVersion\" = \"10.2.1\";\n" + repeated("a;", timesToFill(size, "a;"));
+         }},
+        {"magic-text", "strings",
+         [](std::size_t size) {
+             return "bplist00 = x;\n\"PackageVersion\" = \"10.2.1\";\n" +
+                    oldStyleNumberedEntries(size, "\"a localised text\"");
+         }},
+        {"lone-surrogates", "binary",
+         [](std::size_t size) {
+             return binaryReceipt(
+                 [size](BinaryWriter &w) { return w.utf16(std::u16string(size / 2, u'\xD800')); });
+         }},
+        {"lone-surrogate-keys", "binary",
+         [](std::size_t size) {
+             BinaryWriter writer;
+             std::vector<std::pair<std::uint64_t, std::uint64_t>> entries;
+             const auto value = writer.ascii("v");
+             for (std::size_t index = 0; index < size / 16; ++index)
+                 entries.emplace_back(writer.utf16(u"k\xDC00" + std::u16string(1, char16_t(index))),
+                                      value);
+             entries.emplace_back(writer.ascii("PackageVersion"), writer.ascii(expectedVersion));
+             return writer.bytes(writer.dictionary(entries));
+         }},
+        {"integer-keys", "binary",
+         [](std::size_t size) {
+             BinaryWriter writer;
+             std::vector<std::pair<std::uint64_t, std::uint64_t>> entries;
+             const auto value = writer.ascii("v");
+             for (std::size_t index = 0; index < size / 16; ++index)
+                 entries.emplace_back(writer.integer(index), value);
+             entries.emplace_back(writer.ascii("PackageVersion"), writer.ascii(expectedVersion));
+             return writer.bytes(writer.dictionary(entries));
+         }},
+    };
+}
+
 double processorSeconds()
 {
     timespec now{};
@@ -616,7 +694,7 @@ int main(int argc, char **argv)
                                  return std::string(size, 's');
                              }};
     printRow(baseline, options, timedCopy);
-    for (const auto &table : {constructs(), macReadingConstructs()}) {
+    for (const auto &table : {constructs(), macReadingConstructs(), platformReadingConstructs()}) {
         for (const Construct &construct : table) {
             if (isChosen(options, construct))
                 printRow(construct, options, timedReading);

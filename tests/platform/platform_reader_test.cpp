@@ -23,9 +23,14 @@ namespace {
 // Where the two readers are known to differ, by fixture below tests/data, each with the
 // difference exactly as differenceBetween() words it.
 const std::map<std::string, std::string, std::less<>> knownDifferences = {
-    // Zero bytes: ours reads them as a strings file without entries, the Mac refuses them; no
-    // key is found in either.
-    {"probes/agent-empty.xml", "only ours reads a dictionary"},
+    // A reference beyond 16 bits is the character written; the Mac cuts it to its low 16 bits.
+    {"probes/receipt-reference-beyond-16-bits-version.plist",
+     "\"PackageVersion\": ours \"10.2.1 \U0001F600\", the Mac's \"10.2.1 \uF600\"; "},
+    // A lone surrogate is kept by the Mac, which UTF-8 cannot carry; ours shows U+FFFD.
+    {"probes/receipt-lone-surrogate.bplist",
+     "\"PackageVersion\": ours \"10.2.1\uFFFD\", the Mac's no text; "},
+    {"probes/receipt-lone-surrogate.strings",
+     "\"PackageVersion\": ours \"10.2.1\uFFFD\", the Mac's no text; "},
 };
 
 struct Releaser {

@@ -88,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NotAPropertyList", "probes/agent-5.0.4.283.xml", unsupported}),
     [](const auto &row) { return row.param.name; });
 
-// System version files that a Mac reads otherwise than strict XML would.
+// System version files that a Mac reads otherwise than a strict grammar would, in every
+// encoding: read where a Mac reads them and refused where a Mac refuses them, as the verdict
+// shows it.
 INSTANTIATE_TEST_SUITE_P(
     AsAMacReadsThem, OsProbe,
     testing::Values(
@@ -105,7 +107,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "probes/system-integer-with-a-blank-after.plist", unsupported},
         FileCase{"DateWithBlanks", "probes/system-date-with-blanks.plist", unsupported},
         FileCase{"EmptyDataElement", "probes/system-empty-data-element.plist", unsupported},
-        FileCase{"CommentInAString", "probes/system-comment-in-a-string.plist", unsupported}),
+        FileCase{"CommentInAString", "probes/system-comment-in-a-string.plist", unsupported},
+        FileCase{"UnknownEscapesAreTheirCharacters",
+                 "probes/system-10.12.1.unknown-escapes.strings", up_to_date},
+        FileCase{"CommentOpenAtTheEnd", "probes/system-10.12.1.open-comment.plist", up_to_date},
+        FileCase{"OctalEscapeInTheNextstepCharacterSet",
+                 "probes/system-10.12.1.octal-nextstep.strings", up_to_date},
+        FileCase{"TextStartingWithTheBinaryMagic", "probes/system-10.12.1.bplist-text.strings",
+                 up_to_date},
+        FileCase{"FormFeedInData", "probes/system-10.12.1.form-feed-in-data.plist", unsupported},
+        FileCase{"ZeroBytes", "probes/system-zero-bytes.plist", unsupported},
+        FileCase{"LoneSurrogatesInAnotherEntry", "probes/system-10.12.1.lone-surrogate.bplist",
+                 up_to_date},
+        FileCase{"IntegerKey", "probes/system-10.12.1.integer-key.bplist", up_to_date},
+        FileCase{"OtherVersionDigitAfterTheMagic", "probes/system-10.12.1.bplist07", up_to_date},
+        FileCase{"UnusedTrailerByteSet", "probes/system-10.12.1.unused-trailer-byte.bplist",
+                 unsupported},
+        FileCase{"BytesBetweenTheOffsetsAndTheTrailer",
+                 "probes/system-10.12.1.gap-before-trailer.bplist", unsupported},
+        FileCase{"UidWiderThan32Bits", "probes/system-10.12.1.wide-uid.bplist", unsupported},
+        FileCase{"FillByteAsAValue", "probes/system-10.12.1.fill-byte.bplist", unsupported},
+        FileCase{"ReferencePastTheObjects", "probes/system-10.12.1.reference-past-count.bplist",
+                 unsupported}),
     [](const auto &row) { return row.param.name; });
 
 // The verdict is judged on the fields' texts, not on anything the other probes remember.

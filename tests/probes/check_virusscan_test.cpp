@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NotAPropertyList", "probes/agent-5.0.4.283.xml", "Unreadable VirusScan Receipt"}),
     [](const auto &row) { return row.param.name; });
 
-// Receipts that a Mac reads otherwise than strict XML would: read where a Mac reads them, refused
-// where a Mac refuses them, and shown as a Mac shows them.
+// Receipts that a Mac reads otherwise than a strict grammar would, in every encoding: read where
+// a Mac reads them, refused where a Mac refuses them, and shown as a Mac shows them.
 INSTANTIATE_TEST_SUITE_P(
     AsAMacReadsThem, VirusScanProbe,
     testing::Values(
@@ -71,6 +71,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyDataElement", "probes/receipt-empty-data-element.plist",
              "Unreadable VirusScan Receipt"},
         Case{"CommentInAString", "probes/receipt-comment-in-a-string.plist",
+             "Unreadable VirusScan Receipt"},
+        Case{"UnknownEscapesAreTheirCharacters", "probes/receipt-10.2.1.unknown-escapes.strings",
+             "10.2.1"},
+        Case{"LoneSurrogateEscapeShowsAsReplacement", "probes/receipt-lone-surrogate.strings",
+             "10.2.1\uFFFD"},
+        Case{"CommentOpenAtTheEnd", "probes/receipt-10.2.1.open-comment.strings", "10.2.1"},
+        Case{"OctalEscapeInTheNextstepCharacterSet", "probes/receipt-octal-nextstep.strings",
+             "10.2.1 \u00C6"},
+        Case{"OctalEscapeOfAByteWithoutACharacter", "probes/receipt-octal-undefined.strings",
+             "Unreadable VirusScan Receipt"},
+        Case{"LineSeparatorsAsBlanks", "probes/receipt-10.2.1.line-separators.plist", "10.2.1"},
+        Case{"TextStartingWithTheBinaryMagic", "probes/receipt-10.2.1.bplist-text.strings",
+             "10.2.1"},
+        Case{"VerticalTabInData", "probes/receipt-10.2.1.vertical-tab-in-data.plist",
+             "Unreadable VirusScan Receipt"},
+        Case{"ZeroBytes", "probes/receipt-zero-bytes.plist", "Unreadable VirusScan Receipt"},
+        Case{"LoneUtf16SurrogateShowsAsReplacement", "probes/receipt-lone-surrogate.bplist",
+             "10.2.1\uFFFD"},
+        Case{"LoneSurrogatesInAnotherEntry", "probes/receipt-10.2.1.lone-surrogate.bplist",
+             "10.2.1"},
+        Case{"IntegerKey", "probes/receipt-10.2.1.integer-key.bplist", "10.2.1"},
+        Case{"OtherVersionDigitAfterTheMagic", "probes/receipt-10.2.1.bplist07", "10.2.1"},
+        Case{"UnusedTrailerByteSet", "probes/receipt-10.2.1.unused-trailer-byte.bplist",
+             "Unreadable VirusScan Receipt"},
+        Case{"BytesBetweenTheOffsetsAndTheTrailer",
+             "probes/receipt-10.2.1.gap-before-trailer.bplist", "Unreadable VirusScan Receipt"},
+        Case{"UidWiderThan32Bits", "probes/receipt-10.2.1.wide-uid.bplist",
+             "Unreadable VirusScan Receipt"},
+        Case{"FillByteAsAValue", "probes/receipt-10.2.1.fill-byte.bplist",
+             "Unreadable VirusScan Receipt"},
+        Case{"ReferencePastTheObjects", "probes/receipt-10.2.1.reference-past-count.bplist",
              "Unreadable VirusScan Receipt"}),
     [](const auto &row) { return row.param.name; });
 

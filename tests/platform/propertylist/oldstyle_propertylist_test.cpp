@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
              "/* Receipt */\nOther;\n// version\nPackageVersion = 10.2.1; /* end */", "10.2.1"},
         Case{"StringsFormOfAnyValue", "A = (1); B = {}; PackageVersion = 10.2.1;", "10.2.1"},
         Case{"StringsFormUtf16", utf16WithMark(u"PackageVersion = \"10.2.1\";", false), "10.2.1"},
-        Case{"EmptyFile", "", std::nullopt},
-        Case{"BlanksAndCommentsOnly", " \n/* nothing */ // here\n", std::nullopt}),
+        Case{"BlanksAndCommentsOnly", " \n/* nothing */ // here\n", std::nullopt},
+        Case{"ByteOrderMarkAlone", "\xEF\xBB\xBF", std::nullopt}),
     [](const auto &tested) { return tested.param.name; });
 
 struct ErrorCase {
@@ -123,20 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingEquals", "{ PackageVersion 10.2.1; }"},
         ErrorCase{"MissingValue", "{ PackageVersion = ; }"},
         ErrorCase{"KeyNotAString", "{ {} = 10.2.1; }"},
-        ErrorCase{"UnknownEscape", R"({ PackageVersion = "\q"; })"},
-        ErrorCase{"LowerCaseUnicodeEscape", R"({ PackageVersion = "\u0041"; })"},
         ErrorCase{"UnicodeEscapeWithoutDigits", R"({ PackageVersion = "\Ux"; })"},
-        ErrorCase{"LoneLowSurrogate", R"({ PackageVersion = "\UDC1B"; })"},
-        ErrorCase{"LoneHighSurrogate", R"({ PackageVersion = "\UD83Dx"; })"},
-        ErrorCase{"HighSurrogateBeforeNoLow", R"({ PackageVersion = "\UD83D\U0041"; })"},
-        ErrorCase{"OctalEscapeAbove127", R"({ PackageVersion = "\200"; })"},
         ErrorCase{"BackslashAtTheEnd", "{ PackageVersion = \"\\"},
         ErrorCase{"UnterminatedString", "{ PackageVersion = \"10.2.1; }"},
         ErrorCase{"OddNumberOfHexDigits", "{ D = <0fb>; PackageVersion = 10.2.1; }"},
         ErrorCase{"BlankInsideAHexPair", "{ D = <0 f>; PackageVersion = 10.2.1; }"},
         ErrorCase{"NotHex", "{ D = <zz>; PackageVersion = 10.2.1; }"},
         ErrorCase{"UnclosedData", "{ D = <00"},
-        ErrorCase{"UnterminatedComment", "{ PackageVersion = 10.2.1; /* }"},
+        ErrorCase{"CommentOpenAtTheEndTakesTheBrace", "{ PackageVersion = 10.2.1; /* }"},
         ErrorCase{"DoubleCommaInArray", "{ A = (1,,); PackageVersion = 10.2.1; }"},
         ErrorCase{"CommaAloneInArray", "{ A = (,); PackageVersion = 10.2.1; }"},
         ErrorCase{"MissingCommaInArray", "{ A = (1 2); PackageVersion = 10.2.1; }"},
@@ -252,7 +246,7 @@ constexpr std::string_view xmlReceipt =
 INSTANTIATE_TEST_SUITE_P(
     FirstBytes, EncodingDetection,
     testing::Values(
-        DetectionCase{"BinaryMagicWinsOverText", "bplist00{ PackageVersion = 10.2.1; }",
+        DetectionCase{"BinaryMagicBeforeABraceIsNeither", "bplist00{ PackageVersion = 10.2.1; }",
                       std::nullopt},
         DetectionCase{"MarkupAfterBlanks", " \r\n\t" + std::string(xmlReceipt), "10.2.1"},
         DetectionCase{"MarkupAfterUtf8Mark", "\xEF\xBB\xBF" + std::string(xmlReceipt), "10.2.1"},
@@ -270,6 +264,79 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"CommentBeforeMarkupIsOldStyle", "// x\n" + std::string(xmlReceipt),
                       std::nullopt},
         DetectionCase{"Json", R"({ "PackageVersion" : "10.2.1" })", std::nullopt}),
+    [](const auto &tested) { return tested.param.name; });
+
+// Where the platform's reader is more lenient, or stricter, than the grammar of old-style text:
+// what it reads, in both the braced and the strings form.
+INSTANTIATE_TEST_SUITE_P(
+    PlatformReadings, OldStyleConstruct,
+    testing::Values(
+        Case{"UnknownEscapeIsTheCharacter", "{ PackageVersion = \"\\q\\/\\-\\ \\\u00E9\"; }",
+             "q/- \u00E9"},
+        Case{"LowerCaseUEscapeIsTheLetter", R"(PackageVersion = "\u0041";)", "u0041"},
+        Case{"LoneLowSurrogateShowsAsReplacement", R"({ PackageVersion = "\UDC1B"; })", "\uFFFD"},
+        Case{"LoneHighSurrogateShowsAsReplacement", R"(PackageVersion = "10.2.1\UD83Dx";)",
+             "10.2.1\uFFFDx"},
+        Case{"HighSurrogateBeforeNoLow", R"({ PackageVersion = "\UD83D\U0041"; })", "\uFFFDA"},
+        Case{"HighSurrogateBeforeAPair", R"({ PackageVersion = "\UD83D\UD83D\UDC1B"; })",
+             "\uFFFD\U0001F41B"},
+        Case{"LoneSurrogateInAnotherKey", R"({ "\UD800" = x; PackageVersion = 10.2.1; })",
+             "10.2.1"},
+        Case{"CommentOpenAtTheEndOfADictionary", "{ PackageVersion = 10.2.1; } /* open", "10.2.1"},
+        Case{"CommentOpenAtTheEndOfStrings", "PackageVersion = 10.2.1;\n/* open ; x = y;",
+             "10.2.1"},
+        Case{"LineAndParagraphSeparatorsAreBlanks",
+             "{\u2028PackageVersion\u2029=\u202810.2.1\u2029;\u2028}", "10.2.1"},
+        Case{"SeparatorsBetweenStrings", "\u2029PackageVersion = 10.2.1;\u2028", "10.2.1"},
+        Case{"LineCommentEndsAtALineSeparator", "// note\u2028PackageVersion = 10.2.1;", "10.2.1"},
+        Case{"LineCommentEndsAtAParagraphSeparator", "// note\u2029PackageVersion = 10.2.1;",
+             "10.2.1"},
+        Case{"OtherCharacterInALineComment",
+             "// note \u2027 PackageVersion = 1;\nPackageVersion = 2;", "2"},
+        Case{"OctalEscapesInTheNextstepCharacterSet",
+             R"({ PackageVersion = "\200\341\351\352\2561\375"; })",
+             "\u00A0\u00C6\u00D8\u0152\uFB01"
+             "1\u00FF"},
+        Case{"DataWithEveryBlankItTakes",
+             "{ D = < 0f\tbd\n7f\r1c\u2028"
+             "27\u2029ae >; PackageVersion = 10.2.1; }",
+             "10.2.1"}),
+    [](const auto &tested) { return tested.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    PlatformRefusals, OldStyleError,
+    testing::Values(
+        ErrorCase{"FileOfZeroBytes", ""},
+        ErrorCase{"VerticalTabInData", "{ D = <0f\vbd>; PackageVersion = 10.2.1; }"},
+        ErrorCase{"FormFeedInData", "{ D = <0f\fbd>; PackageVersion = 10.2.1; }"},
+        ErrorCase{"CommentInData", "{ D = <0f/**/bd>; PackageVersion = 10.2.1; }"},
+        ErrorCase{"NoBreakSpaceInData", "{ D = <0f\u00A0bd>; PackageVersion = 10.2.1; }"},
+        ErrorCase{"OctalEscapeOfAByteWithoutACharacter", R"(PackageVersion = "\376";)"},
+        ErrorCase{"OctalEscapeOfTheLastByte", R"(PackageVersion = "\377";)"},
+        ErrorCase{"OctalEscapeAboveAByte", R"(PackageVersion = "\400";)"},
+        ErrorCase{"SeparatorInsideAHexPair", "D = <0\u2028f>; PackageVersion = 10.2.1;"}),
+    [](const auto &tested) { return tested.param.name; });
+
+// A key that holds a lone surrogate is equal to no key that can be asked for, not even the one
+// its text shows as.
+TEST(OldStyleLoneSurrogate, MakesAKeyEqualToNoOther)
+{
+    const auto dictionary =
+        Dictionary::fromPropertyList(R"({ "Package\UD800Version" = x; "\UDC00" = y; })");
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->stringForKey("Package\uFFFDVersion"), std::nullopt);
+    EXPECT_EQ(dictionary->stringForKey("\uFFFD"), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlatformReadings, EncodingDetection,
+    testing::Values(DetectionCase{"BinaryMagicOnOldStyleText",
+                                  "bplist00 = x;\nPackageVersion = 10.2.1;\n", "10.2.1"},
+                    DetectionCase{"BinaryMagicOnADictionaryKey",
+                                  "{ bplist00 = x; PackageVersion = 10.2.1; }", "10.2.1"},
+                    DetectionCase{"OtherBinaryVersionOnOldStyleText",
+                                  "bplist07 = x; PackageVersion = 10.2.1;", "10.2.1"},
+                    DetectionCase{"BinaryMagicAloneIsNoText", "bplist00", std::nullopt}),
     [](const auto &tested) { return tested.param.name; });
 
 } // namespace

@@ -109,7 +109,8 @@ std::vector<BinaryCase> binaryCases()
     const std::string lengthTwoToThe62 = "\x5F\x13"s + BinaryWriter::bigEndian(1ull << 62, 8);
     return {
         {"Valid", receipt, "10.2.1"},
-        {"WrongMagic", "bplist01" + receipt.substr(8), std::nullopt},
+        {"OtherVersionDigit", "bplist01" + receipt.substr(8), "10.2.1"},
+        {"WrongMagic", "bplist0x" + receipt.substr(8), std::nullopt},
         {"OnlyTheMagic", "bplist00", std::nullopt},
         {"OffsetSizeZero", withTrailerField(receipt, TrailerField::OffsetSize, 0), std::nullopt},
         {"OffsetSizeThreePastTheTable", withTrailerField(receipt, TrailerField::OffsetSize, 3),
@@ -192,12 +193,20 @@ std::vector<BinaryCase> binaryCases()
              return w.array({w.next() + 3});
          }),
          std::nullopt},
-        {"KeyNotAString",
+        {"IntegerKey",
          [] {
              BinaryWriter w;
              const auto version = w.ascii("10.2.1");
              return w.bytes(w.dictionary(
                  {{w.ascii("PackageVersion"), version}, {w.integer(7), w.ascii("x")}}));
+         }(),
+         "10.2.1"},
+        {"ArrayKey",
+         [] {
+             BinaryWriter w;
+             const auto version = w.ascii("10.2.1");
+             return w.bytes(
+                 w.dictionary({{w.ascii("PackageVersion"), version}, {w.array({}), w.ascii("x")}}));
          }(),
          std::nullopt},
         {"AsciiWithHighByte",
@@ -209,13 +218,13 @@ std::vector<BinaryCase> binaryCases()
              return w.utf16(u"a\xD800"
                             "b");
          }),
-         std::nullopt},
+         "10.2.1"},
         {"LoneLowSurrogate", binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"a\xDC00"); }),
-         std::nullopt},
+         "10.2.1"},
         {"HighSurrogateAtTheEnd",
-         binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"a\xD83D"); }), std::nullopt},
+         binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"a\xD83D"); }), "10.2.1"},
         {"SurrogatesReversed",
-         binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"\xDC1B\xD83D"); }), std::nullopt},
+         binaryReceiptWith([](BinaryWriter &w) { return w.utf16(u"\xDC1B\xD83D"); }), "10.2.1"},
         {"Utf16Key",
          [] {
              BinaryWriter w;
@@ -698,8 +707,9 @@ TEST(PropertyListTopLevel, OnlyADictionaryIsADictionary)
         return writer.bytes(top(writer));
     };
     const std::vector<std::pair<std::string, bool>> cases = {
-        // Read in the strings form, as a dictionary without its braces, they hold no key.
-        {"", true},
+        // Read in the strings form, as a dictionary without its braces, blanks hold no key; a
+        // file of nothing at all is no property list.
+        {"", false},
         {"   \n", true},
         {"<?xml version=\"1.0\"?>", false},
         {xmlPlist(""), false},
@@ -760,6 +770,99 @@ TEST(PropertyListDuplicateKeys, TheLastEntryWinsInEveryEncoding)
         EXPECT_EQ(packageVersion("{\n" + oldStyle + "}\n"), expected);
         EXPECT_EQ(packageVersion(oldStyle), expected) << "in the strings form";
     }
+}
+
+// Where the platform's binary reader takes more, or less, than the format's rules say.
+std::vector<BinaryCase> binaryPlatformCases()
+{
+    const std::string receipt = binaryReceiptWith([](BinaryWriter &w) { return w.ascii("x"); });
+    const auto withUnusedTrailerByte = [&](std::size_t index) {
+        std::string bytes = receipt;
+        bytes[bytes.size() - 32 + index] = '\x01';
+        return bytes;
+    };
+    std::string gapBeforeTheTrailer = receipt;
+    gapBeforeTheTrailer.insert(receipt.size() - 32, 1, '\0');
+    const auto withKey = [](const std::function<std::uint64_t(BinaryWriter &)> &key) {
+        BinaryWriter w;
+        const auto version = w.ascii("10.2.1");
+        const auto other = key(w);
+        return w.bytes(w.dictionary({{other, w.ascii("x")}, {w.ascii("PackageVersion"), version}}));
+    };
+    return {
+        {"FirstUnusedTrailerByteSet", withUnusedTrailerByte(0), std::nullopt},
+        {"LastUnusedTrailerByteSet", withUnusedTrailerByte(5), std::nullopt},
+        {"BytesBetweenTheOffsetTableAndTheTrailer", gapBeforeTheTrailer, std::nullopt},
+        {"ReferenceEqualToTheObjectCount",
+         // Five objects: the version, this array, the two keys and the top dictionary.
+         binaryReceiptWith([](BinaryWriter &w) { return w.array({5}); }), std::nullopt},
+        {"UidOfFourBytes",
+         binaryReceiptWith([](BinaryWriter &w) { return w.raw("\x83\x00\x01\x02\x03"s); }),
+         "10.2.1"},
+        {"UidOfFiveBytes",
+         binaryReceiptWith([](BinaryWriter &w) { return w.raw("\x84\x00\x01\x02\x03\x04"s); }),
+         std::nullopt},
+        {"UidOfEightBytes",
+         binaryReceiptWith([](BinaryWriter &w) { return w.raw("\x87" + std::string(8, '\1')); }),
+         std::nullopt},
+        {"FillByteAsAValue", binaryReceiptWith([](BinaryWriter &w) { return w.raw("\x0F"); }),
+         std::nullopt},
+        {"FillByteInAnArray",
+         binaryReceiptWith([](BinaryWriter &w) { return w.array({w.raw("\x0F")}); }), std::nullopt},
+        {"NullAndBooleansAsValues", binaryReceiptWith([](BinaryWriter &w) {
+             return w.array({w.raw("\x00"s), w.raw("\x08"), w.raw("\x09")});
+         }),
+         "10.2.1"},
+        {"RealKey", withKey([](BinaryWriter &w) { return w.raw("\x23" + std::string(8, '\0')); }),
+         "10.2.1"},
+        {"DataKey", withKey([](BinaryWriter &w) {
+             return w.raw("\x42"
+                          "ab");
+         }),
+         "10.2.1"},
+        {"BooleanKey", withKey([](BinaryWriter &w) { return w.raw("\x09"); }), "10.2.1"},
+        {"UidKey", withKey([](BinaryWriter &w) { return w.raw("\x80\x01"); }), "10.2.1"},
+        {"DictionaryKey", withKey([](BinaryWriter &w) { return w.dictionary({}); }), std::nullopt},
+        {"LoneSurrogateInAUtf16Key",
+         withKey([](BinaryWriter &w) { return w.utf16(u"PackageVersion\xD800"); }), "10.2.1"},
+        {"LoneSurrogateInTheVersion",
+         binaryWithVersion([](BinaryWriter &w) { return w.utf16(u"10.2.1\xDC00"); }),
+         "10.2.1\uFFFD"},
+        {"PairAfterALoneSurrogate",
+         binaryWithVersion([](BinaryWriter &w) { return w.utf16(u"\xD83D\xD83D\xDC1B"); }),
+         "\uFFFD\U0001F41B"},
+    };
+}
+
+class BinaryPlatformReading : public testing::TestWithParam<BinaryCase> {};
+
+TEST_P(BinaryPlatformReading, ReadsWhatThePlatformReads)
+{
+    EXPECT_EQ(packageVersion(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryPlatformReading, testing::ValuesIn(binaryPlatformCases()),
+                         [](const auto &tested) { return tested.param.name; });
+
+TEST(BinaryPlatformReading, ReadsEveryVersionDigitAsTheFirst)
+{
+    const std::string receipt =
+        binaryWithVersion([](BinaryWriter &w) { return w.ascii("10.2.1"); });
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        SCOPED_TRACE(digit);
+        EXPECT_EQ(packageVersion("bplist0" + std::string(1, digit) + receipt.substr(8)), "10.2.1");
+    }
+    EXPECT_EQ(packageVersion("bplist1" + receipt.substr(7)), std::nullopt);
+}
+
+// A key with a lone surrogate is equal to no key asked for, not even the one it shows as.
+TEST(BinaryPlatformReading, LoneSurrogateMakesAKeyEqualToNoOther)
+{
+    BinaryWriter w;
+    const auto bytes = w.bytes(w.dictionary({{w.utf16(u"Package\xD800"), w.ascii("x")}}));
+    const auto dictionary = Dictionary::fromPropertyList(bytes);
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->stringForKey("Package\uFFFD"), std::nullopt);
 }
 
 } // namespace
