@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::string_view agent_config_path = "/etc/cma.d/EPOAGENT3700MACX/config.xml";
 constexpr std::string_view version_tag = "<Version>";
-constexpr std::string_view bad_agent_message = "Bad Agent Found";
-constexpr std::string_view unreadable_message = "Unreadable Agent File";
 
 } // namespace
 
@@ -51,7 +49,7 @@ std::string agent_version(const platform::FileManager &files)
         return std::string(not_found_message);
     const auto config = files.stringWithContentsOfFile(agent_config_path);
     if (!config)
-        return std::string(unreadable_message);
+        return std::string(unreadable_agent_message);
     return agent_version_from_config(*config);
 }
 

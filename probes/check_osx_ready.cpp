@@ -1,6 +1,7 @@
 #include "check_osx_ready.h"
 
 #include "messages.h"
+#include "requirements.h"
 #include "text.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@ namespace {
 
 constexpr std::string_view system_version_path = "/System/Library/CoreServices/SystemVersion.plist";
 constexpr std::string_view product_version_key = "ProductVersion";
-constexpr std::string_view required_agent_version = "5.0.4";
-constexpr std::string_view required_virusscan_version = "10.2.1";
 
 // Sierra's own marker comes first: it alone means the system is already up to date.
 constexpr std::string_view sierra_marker = "10.12.";
@@ -48,13 +47,12 @@ namespace probes {
 std::string_view readiness_verdict(std::optional<std::string_view> product_version,
                                    std::string_view agent_text, std::string_view virusscan_text)
 {
-    using platform::text::containsStringIgnoringCase;
     if (!product_version || !is_supported(*product_version))
         return unsupported_message;
-    if (!containsStringIgnoringCase(agent_text, required_agent_version) ||
-        !containsStringIgnoringCase(virusscan_text, required_virusscan_version))
+    if (!contains_required_version(agent_text, required_agent_version) ||
+        !contains_required_version(virusscan_text, required_virusscan_version))
         return not_ready_message;
-    if (containsStringIgnoringCase(*product_version, sierra_marker))
+    if (platform::text::containsStringIgnoringCase(*product_version, sierra_marker))
         return up_to_date_message;
     return ready_message;
 }

@@ -6,7 +6,6 @@ namespace {
 
 constexpr std::string_view receipt_path = "/private/var/db/receipts/com.mcafee.virusscan.plist";
 constexpr std::string_view package_version_key = "PackageVersion";
-constexpr std::string_view unreadable_message = "Unreadable VirusScan Receipt";
 
 } // namespace
 
@@ -19,8 +18,9 @@ std::string virusscan_version(const platform::FileManager &files)
         return std::string(not_found_message);
     const auto receipt = files.dictionaryWithContentsOfFile(receipt_path);
     if (!receipt)
-        return std::string(unreadable_message);
-    return receipt->stringForKey(package_version_key).value_or(std::string(unreadable_message));
+        return std::string(unreadable_virusscan_message);
+    return receipt->stringForKey(package_version_key)
+        .value_or(std::string(unreadable_virusscan_message));
 }
 
 } // namespace probes
