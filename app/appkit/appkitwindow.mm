@@ -352,7 +352,7 @@ bool pressesDefaultButton(NSEvent *event)
 - (void)showAbout:(id)sender
 {
     (void)sender;
-    NSString *licence = @"Free software under the MIT licence.";
+    NSString *licence = NSLocalizedString(@"Free software under the MIT licence.", nil);
     NSMutableDictionary *options = [NSMutableDictionary dictionary];
     [options setObject:applicationName forKey:@"ApplicationName"];
     [options setObject:@SIERRA_VERSION forKey:@"ApplicationVersion"];
@@ -633,9 +633,10 @@ NSMenu *menuWithItems(NSString *title, std::initializer_list<NSMenuItem *> items
     return menu;
 }
 
-NSString *withApplicationName(NSString *verb)
+// The format, such as "About %@", in the person's language, where the name may go anywhere.
+NSString *withApplicationName(NSString *format)
 {
-    return [NSString stringWithFormat:@"%@ %@", verb, applicationName];
+    return [NSString stringWithFormat:format, applicationName];
 }
 
 // The application menu as a Mac lays it out. The items without a target go to the first
@@ -643,13 +644,18 @@ NSString *withApplicationName(NSString *verb)
 NSMenu *applicationMenu(id actions, NSMenu *services)
 {
     return menuWithItems(applicationName, {
-        menuItem(withApplicationName(@"About"), @selector(showAbout:), @"", actions, 0),
+        menuItem(withApplicationName(NSLocalizedString(@"About %@", nil)), @selector(showAbout:),
+                 @"", actions, 0),
             separatorItem(), submenuItem(services), separatorItem(),
-            menuItem(withApplicationName(@"Hide"), @selector(hide:), @"h", nil),
-            menuItem(@"Hide Others", @selector(hideOtherApplications:), @"h", nil,
-                     NSEventModifierFlagCommand | NSEventModifierFlagOption),
-            menuItem(@"Show All", @selector(unhideAllApplications:), @"", nil, 0), separatorItem(),
-            menuItem(withApplicationName(@"Quit"), @selector(terminate:), @"q", nil)
+            menuItem(withApplicationName(NSLocalizedString(@"Hide %@", nil)), @selector(hide:),
+                     @"h", nil),
+            menuItem(NSLocalizedString(@"Hide Others", nil), @selector(hideOtherApplications:),
+                     @"h", nil, NSEventModifierFlagCommand | NSEventModifierFlagOption),
+            menuItem(NSLocalizedString(@"Show All", nil), @selector(unhideAllApplications:), @"",
+                     nil, 0),
+            separatorItem(),
+            menuItem(withApplicationName(NSLocalizedString(@"Quit %@", nil)), @selector(terminate:),
+                     @"q", nil)
     });
 }
 
@@ -657,14 +663,17 @@ NSMenu *applicationMenu(id actions, NSMenu *services)
 // focused field; Window, whose items go to the key window.
 NSMenu *mainMenu(id actions, NSMenu *services, NSMenu *windows)
 {
-    NSMenu *file = menuWithItems(@"File", {
-        menuItem(@"Recheck", @selector(recheck_pressed:), @"r", actions), separatorItem(),
-            menuItem(@"Close", @selector(performClose:), @"w", nil)
+    NSMenu *file = menuWithItems(NSLocalizedString(@"File", nil), {
+        menuItem(NSLocalizedString(@"Recheck", nil), @selector(recheck_pressed:), @"r", actions),
+            separatorItem(),
+            menuItem(NSLocalizedString(@"Close", nil), @selector(performClose:), @"w", nil)
     });
-    NSMenu *edit = menuWithItems(@"Edit", {
-        menuItem(@"Copy", @selector(copy:), @"c", nil),
-            menuItem(@"Select All", @selector(selectAll:), @"a", nil), separatorItem(),
-            menuItem(@"Copy Results", @selector(copyResults:), @"C", actions)
+    NSMenu *edit = menuWithItems(NSLocalizedString(@"Edit", nil), {
+        menuItem(NSLocalizedString(@"Copy", nil), @selector(copy:), @"c", nil),
+            menuItem(NSLocalizedString(@"Select All", nil), @selector(selectAll:), @"a", nil),
+            separatorItem(),
+            menuItem(NSLocalizedString(@"Copy Results", nil), @selector(copyResults:), @"C",
+                     actions)
     });
     return menuWithItems(applicationName,
                          {submenuItem(applicationMenu(actions, services)), submenuItem(file),
@@ -673,10 +682,12 @@ NSMenu *mainMenu(id actions, NSMenu *services, NSMenu *windows)
 
 NSMenu *windowMenu()
 {
-    return menuWithItems(@"Window", {
-        menuItem(@"Minimize", @selector(performMiniaturize:), @"m", nil),
-            menuItem(@"Zoom", @selector(performZoom:), @"", nil, 0), separatorItem(),
-            menuItem(@"Bring All to Front", @selector(arrangeInFront:), @"", nil, 0)
+    return menuWithItems(NSLocalizedString(@"Window", nil), {
+        menuItem(NSLocalizedString(@"Minimize", nil), @selector(performMiniaturize:), @"m", nil),
+            menuItem(NSLocalizedString(@"Zoom", nil), @selector(performZoom:), @"", nil, 0),
+            separatorItem(),
+            menuItem(NSLocalizedString(@"Bring All to Front", nil), @selector(arrangeInFront:), @"",
+                     nil, 0)
     });
 }
 
@@ -723,7 +734,8 @@ platform::LoadedWindow loadMainWindow(platform::FileManager files)
     connectDelegate(*delegate, window, contents);
     [actions followFieldsWithMarks:contents.icons note:contents.note];
 
-    NSMenu *services = [[[NSMenu alloc] initWithTitle:@"Services"] autorelease];
+    NSMenu *services =
+        [[[NSMenu alloc] initWithTitle:NSLocalizedString(@"Services", nil)] autorelease];
     NSMenu *windows = windowMenu();
     platform::LoadedWindow loaded;
     loaded.window = platform::Retained<NSWindow>(window);

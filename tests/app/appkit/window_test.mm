@@ -961,4 +961,89 @@ TEST(Announcements, TellTheLaunchVerdictOnceAndWhatEachRecheckFound)
 }
 #endif
 
+// The system's language, as each AppKit reads it from the argument domain of its defaults.
+#ifdef GNUSTEP
+const std::vector<std::string> inGerman = {"sierra-readiness", "-NSLanguages", "(German)"};
+#else
+const std::vector<std::string> inGerman = {"sierra-readiness", "-AppleLanguages", "(de)"};
+#endif
+
+// On a German system every caption, menu, tooltip, mark and note is in German, from the window's
+// table; the versions, the probes' messages and the verdict stay the system's own texts, in the
+// fields, in Copy Results and in what is announced.
+TEST(Translation, ShowsTheWindowInGermanAndLeavesTheSystemsOwnTextsAsTheyAre)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(inGerman), [&mac](RunningApplication &application) {
+            noteControls(application);
+            application.note("tooltip " + utf8([recheckButton(application) toolTip]));
+            const std::vector<NSImageView *> icons = iconViews(application);
+            application.note("verdict icon " + accessibilityText(icons[2], "label"));
+            noteMenu(application, [NSApp mainMenu], "");
+            mac.machine.remove(agent_config_path);
+#ifdef GNUSTEP
+            accessibilityRecord().announced.clear();
+#endif
+            [recheckButton(application) performClick:nil];
+            for (NSImageView *mark : {icons[0], icons[1]})
+                application.note("mark " + utf8([mark toolTip]));
+            appkit_test::pressKey(application.window, @"C",
+                                  NSEventModifierFlagCommand | NSEventModifierFlagShift);
+            application.note(appkit_test::pasteboardText());
+#ifdef GNUSTEP
+            for (const std::string &announcement : accessibilityRecord().announced)
+                application.note(announcement);
+#endif
+            closeWindow(application);
+        });
+
+    const std::string note = "Die Versionen haben sich seit diesem Urteil geändert: Starten Sie "
+                             "die Prüfung neu für ein neues.";
+    Log expected = concatenated(
+        launchedBeforeShown,
+        {"caption read-only McAfee-Agent (benötigt 5.0.4):",
+         "field read-only 5.0.4.283",
+         "caption read-only VirusScan (benötigt 10.2.1):",
+         "field read-only 10.2.1",
+         "caption read-only Bereitschaft, beim Start beurteilt:",
+         "field read-only " + upToDate,
+         "button Erneut prüfen [\r] recheck_pressed:",
+         "tooltip Agent- und VirusScan-Version erneut lesen",
+         "verdict icon Aktuell",
+         "menu Sierra Ready > Über Sierra Ready showAbout:",
+         "menu Sierra Ready > Dienste: the system's services",
+         "menu Sierra Ready > Sierra Ready ausblenden [Command-h] hide:",
+         "menu Sierra Ready > Andere ausblenden [Option-Command-h] hideOtherApplications:",
+         "menu Sierra Ready > Alle einblenden unhideAllApplications:",
+         "menu Sierra Ready > Sierra Ready beenden [Command-q] terminate:",
+         "menu Ablage > Erneut prüfen [Command-r] recheck_pressed:",
+         "menu Ablage > Schließen [Command-w] performClose:",
+         "menu Bearbeiten > Kopieren [Command-c] copy:",
+         "menu Bearbeiten > Alles auswählen [Command-a] selectAll:",
+         "menu Bearbeiten > Ergebnisse kopieren [Command-C] copyResults:",
+         "menu Fenster > Im Dock ablegen [Command-m] performMiniaturize:",
+         "menu Fenster > Zoomen performZoom:",
+         "menu Fenster > Alle nach vorne bringen arrangeInFront:",
+         "mark konnte nicht gelesen werden",
+         "mark enthält 10.2.1",
+         "McAfee-Agent (benötigt 5.0.4): NOT FOUND\n"
+         "VirusScan (benötigt 10.2.1): 10.2.1\n"
+         "Bereitschaft, beim Start beurteilt: " +
+             upToDate +
+             "\n"
+             "Agent-Markierung: konnte nicht gelesen werden\n"
+             "VirusScan-Markierung: enthält 10.2.1\n" +
+             note + "\n"});
+#ifdef GNUSTEP
+    expected.push_back("the application says \"Erneut geprüft: Agent konnte nicht gelesen werden, "
+                       "VirusScan enthält 10.2.1. " +
+                       note + "\" at priority 50");
+#endif
+    expected.push_back("asked to end");
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, expected);
+}
+
 } // namespace
