@@ -75,8 +75,9 @@ constexpr CGFloat spaceAboveButton = 16;
 constexpr CGFloat fieldTextPadding = 16;
 constexpr CGFloat minimumButtonWidth = 100;
 constexpr CGFloat iconSide = 16;
-// The note beside the button wraps onto as many lines as its words need at the first width.
-constexpr CGFloat noteMaximumHeight = 1000;
+// The note beside the button wraps onto as many lines as its words need at the first width; the
+// cell keeps a little of that width for its own margins.
+constexpr CGFloat noteCellMargins = 8;
 
 std::shared_ptr<platform::StatusField> fieldOf(const AppDelegate &delegate, std::size_t row)
 {
@@ -479,9 +480,33 @@ struct Layout {
     NSSize content{};
 };
 
+// How many lines the label's words take, wrapped between words at this width. Counted here, as
+// GNUstep's cell gives the size of one line for a text that wraps.
+int wrappedLineCount(NSTextField *label, CGFloat width)
+{
+    NSDictionary *attributes = [NSDictionary dictionaryWithObject:[label font]
+                                                           forKey:NSFontAttributeName];
+    NSArray *words = [[label stringValue] componentsSeparatedByString:@" "];
+    const CGFloat space = [@" " sizeWithAttributes:attributes].width;
+    int lines = 1;
+    CGFloat line = 0;
+    for (NSUInteger index = 0; index < [words count]; ++index) {
+        const CGFloat word = [[words objectAtIndex:index] sizeWithAttributes:attributes].width;
+        const CGFloat wider = line == 0 ? word : line + space + word;
+        if (wider <= width || line == 0) {
+            line = wider;
+            continue;
+        }
+        ++lines;
+        line = word;
+    }
+    return lines;
+}
+
 CGFloat wrappedHeight(NSTextField *label, CGFloat width)
 {
-    return [[label cell] cellSizeForBounds:NSMakeRect(0, 0, width, noteMaximumHeight)].height;
+    const CGFloat oneLine = [[label cell] cellSize].height;
+    return oneLine * static_cast<CGFloat>(wrappedLineCount(label, width - noteCellMargins));
 }
 
 // Captions right-aligned in one column, fields beside them, each field's mark or icon after it,
