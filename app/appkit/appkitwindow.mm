@@ -661,7 +661,7 @@ NSMenu *menuWithItems(NSString *title, std::initializer_list<NSMenuItem *> items
 // The format, such as "About %@", in the person's language, where the name may go anywhere.
 NSString *withApplicationName(NSString *format)
 {
-    return [NSString stringWithFormat:format, applicationName];
+    return [format stringByReplacingOccurrencesOfString:@"%@" withString:applicationName];
 }
 
 // The application menu as a Mac lays it out. The items without a target go to the first
