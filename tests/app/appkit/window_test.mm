@@ -1046,4 +1046,27 @@ TEST(Translation, ShowsTheWindowInGermanAndLeavesTheSystemsOwnTextsAsTheyAre)
     EXPECT_EQ(ending.log, expected);
 }
 
+// A language the window has no words in falls back to English, never to German, the one other
+// language it has; on a Mac, where English has a table of its own, as on GNUstep.
+TEST(Translation, FallsBackToEnglishForALanguageItLacks)
+{
+    const UpToDateMac mac;
+#ifdef GNUSTEP
+    const std::vector<std::string> inFrench = {"sierra-readiness", "-NSLanguages", "(French)"};
+#else
+    const std::vector<std::string> inFrench = {"sierra-readiness", "-AppleLanguages", "(fr)"};
+#endif
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(inFrench), [](RunningApplication &application) {
+            application.note(utf8([recheckButton(application) title]));
+            application.note(utf8([iconViews(application)[0] toolTip]));
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log,
+              concatenated(launchedBeforeShown, {"Recheck", "contains 5.0.4", "asked to end"}));
+}
+
 } // namespace
