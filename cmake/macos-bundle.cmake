@@ -41,6 +41,16 @@ function(sierra_make_macos_bundle target)
     set_source_files_properties(${icon} TARGET_DIRECTORY ${target}
         PROPERTIES MACOSX_PACKAGE_LOCATION Resources)
 
+    # The window's words by language, where NSLocalizedString finds them in the bundle.
+    if(SIERRA_TOOLKIT STREQUAL "AppKit")
+        foreach(language IN LISTS SIERRA_LOCALIZATIONS)
+            set(table ${SIERRA_LOCALIZATIONS_FOLDER}/${language}.lproj/Localizable.strings)
+            target_sources(${target} PRIVATE ${table})
+            set_source_files_properties(${table} TARGET_DIRECTORY ${target}
+                PROPERTIES MACOSX_PACKAGE_LOCATION Resources/${language}.lproj)
+        endforeach()
+    endif()
+
     # The Info.plist names AppKit's NSApplication as the principal class, whichever toolkit
     # draws the window, so the executable itself links the frameworks that class needs.
     target_link_libraries(${target} PRIVATE "-framework AppKit" "-framework Foundation")

@@ -8,12 +8,15 @@
 #include "appkitobjects.h"
 #include "appkitstatusfield.h"
 #include "appkitstrings.h"
+#include "requirements.h"
 #include "verdicticon.h"
+#include "versionmark.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -22,6 +25,7 @@ namespace {
 NSString *const applicationName = @SIERRA_APPLICATION_NAME;
 NSString *const windowTitle = @"macOS Sierra Readiness";
 
+// In English, the keys of the translations: each is looked up where it is shown.
 struct FieldDescription {
     NSString *caption;
     NSString *accessibleName;
@@ -41,6 +45,26 @@ const FieldDescription fieldDescriptions[] = {
 constexpr std::size_t fieldCount = std::size(fieldDescriptions);
 constexpr std::size_t verdictRow = fieldCount - 1;
 
+// The two version rows, each with its mark: what the row's text must contain, what a screen
+// reader says the mark is about, and how Copy Results names it.
+struct MarkDescription {
+    std::string_view requiredVersion;
+    NSString *accessibleDescription;
+    NSString *resultsCaption;
+};
+
+const MarkDescription markDescriptions[] = {
+    {probes::required_agent_version,
+     @"Whether the agent version contains 5.0.4, which macOS Sierra needs", @"Agent mark:"},
+    {probes::required_virusscan_version,
+     @"Whether the VirusScan version contains 10.2.1, which macOS Sierra needs",
+     @"VirusScan mark:"},
+};
+constexpr std::size_t markCount = std::size(markDescriptions);
+
+NSString *const versionsPartNote =
+    @"The versions changed since this verdict: start the checker again for a new one.";
+
 // The fields are wide enough for the checker's longest message in the font the system gives;
 // a longer text ends in an ellipsis, and a wider window gives them the room.
 NSString *const widestMessage = @"Unreadable VirusScan Receipt";
@@ -51,6 +75,9 @@ constexpr CGFloat spaceAboveButton = 16;
 constexpr CGFloat fieldTextPadding = 16;
 constexpr CGFloat minimumButtonWidth = 100;
 constexpr CGFloat iconSide = 16;
+// The note beside the button wraps onto as many lines as its words need at the first width; the
+// cell keeps a little of that width for its own margins.
+constexpr CGFloat noteCellMargins = 8;
 
 std::shared_ptr<platform::StatusField> fieldOf(const AppDelegate &delegate, std::size_t row)
 {
@@ -59,14 +86,34 @@ std::shared_ptr<platform::StatusField> fieldOf(const AppDelegate &delegate, std:
     return fields[row];
 }
 
-NSString *results(const AppDelegate &delegate)
+probes::Mark markOf(const AppDelegate &delegate, std::size_t row)
 {
-    NSMutableString *text = [NSMutableString string];
-    for (std::size_t row = 0; row < fieldCount; ++row) {
-        NSString *shown = platform::displayableString(fieldOf(delegate, row)->stringValue());
-        [text appendFormat:@"%@ %@\n", fieldDescriptions[row].caption, shown];
-    }
-    return text;
+    return probes::mark_for(fieldOf(delegate, row)->stringValue(),
+                            markDescriptions[row].requiredVersion);
+}
+
+// The mark judges the field's exact text, as the verdict does, never the text as displayed. Its
+// name says what it found, its help what it is about.
+void showMark(NSImageView *view, std::string_view text, const MarkDescription &description)
+{
+    const std::string_view required = description.requiredVersion;
+    const VersionMark mark = versionMarkFor(probes::mark_for(text, required), required);
+    [view setImage:mark.image];
+    [view setToolTip:mark.words];
+    [view setHidden:NO];
+    platform::describeForAssistiveTechnology(
+        view, mark.words, NSLocalizedString(description.accessibleDescription, nil));
+}
+
+bool allFieldsConnected(const AppDelegate &delegate)
+{
+    return delegate.agent_version() && delegate.av_version() && delegate.osx_version();
+}
+
+bool versionsPartFromVerdict(const AppDelegate &delegate)
+{
+    return probes::marks_part_from_verdict(fieldOf(delegate, verdictRow)->stringValue(),
+                                           markOf(delegate, 0), markOf(delegate, 1));
 }
 
 // Return, and Enter on the keypad, with nothing but the keypad's own flag held.
@@ -171,11 +218,22 @@ bool pressesDefaultButton(NSEvent *event)
 
 @end
 
-// The target of the window's and the menu's actions, on behalf of the delegate.
+// The target of the window's and the menu's actions, on behalf of the delegate, and what
+// follows the fields: the marks beside the versions, the note below the verdict, and what a
+// screen reader is told.
 @interface SierraWindowActions : NSObject {
     AppDelegate *delegate_;
+    NSImageView *marks_[markCount];
+    NSTextField *note_;
+    bool launchAnnounced_;
 }
 - (id)initForDelegate:(AppDelegate *)delegate;
+- (void)followFieldsWithMarks:(NSImageView *const *)marks note:(NSTextField *)note;
+- (void)showNoteWhenVersionsPart;
+- (void)announceLaunchVerdict:(NSString *)verdict;
+- (void)announce:(NSString *)words;
+- (NSString *)marksInWords;
+- (NSString *)results;
 - (void)recheck_pressed:(id)sender;
 - (void)copyResults:(id)sender;
 - (void)showAbout:(id)sender;
@@ -191,10 +249,94 @@ bool pressesDefaultButton(NSEvent *event)
     return self;
 }
 
+// Each field's observer is the field's own: the fields are set one by one at launch, and the
+// note waits until all three are there.
+- (void)followFieldsWithMarks:(NSImageView *const *)marks note:(NSTextField *)note
+{
+    std::copy(marks, marks + markCount, marks_);
+    note_ = note;
+    for (std::size_t row = 0; row < markCount; ++row) {
+        auto &field = dynamic_cast<platform::AppKitStatusField &>(*fieldOf(*delegate_, row));
+        NSImageView *mark = marks_[row];
+        const MarkDescription &description = markDescriptions[row];
+        // Captured by copy: Objective-C++ reads a capture list that starts with self as a message.
+        SierraWindowActions *actions = self;
+        field.whenSet([=, &description](std::string_view text) {
+            showMark(mark, text, description);
+            [actions showNoteWhenVersionsPart];
+        });
+    }
+    auto &verdict = dynamic_cast<platform::AppKitStatusField &>(*fieldOf(*delegate_, verdictRow));
+    SierraWindowActions *actions = self;
+    verdict.whenSet([=](std::string_view text) {
+        [actions showNoteWhenVersionsPart];
+        [actions announceLaunchVerdict:platform::displayableString(text)];
+    });
+}
+
+- (void)showNoteWhenVersionsPart
+{
+    if (!allFieldsConnected(*delegate_))
+        return;
+    [note_ setHidden:versionsPartFromVerdict(*delegate_) ? NO : YES];
+}
+
+// Told once the event loop runs, after the window is shown and the application active, as a
+// screen reader would not say it for an application that is not yet in front.
+- (void)announceLaunchVerdict:(NSString *)verdict
+{
+    if (launchAnnounced_)
+        return;
+    launchAnnounced_ = true;
+    NSString *words =
+        [NSString stringWithFormat:NSLocalizedString(@"Judged at launch: %@", nil), verdict];
+    [self performSelector:@selector(announce:) withObject:words afterDelay:0];
+}
+
+- (void)announce:(NSString *)words
+{
+    platform::announce(words);
+}
+
+- (NSString *)marksInWords
+{
+    return [NSString stringWithFormat:NSLocalizedString(@"agent %@, VirusScan %@", nil),
+                                      [marks_[0] toolTip], [marks_[1] toolTip]];
+}
+
+// What a Recheck found, and the note with it when it shows, since a screen reader hears the
+// note nowhere else.
 - (void)recheck_pressed:(id)sender
 {
     (void)sender;
     delegate_->recheck_pressed(delegate_->check_button().get());
+    NSString *found =
+        [NSString stringWithFormat:NSLocalizedString(@"Rechecked: %@.", nil), [self marksInWords]];
+    if ([note_ isHidden]) {
+        platform::announce(found);
+        return;
+    }
+    platform::announce([NSString stringWithFormat:@"%@ %@", found, [note_ stringValue]]);
+}
+
+// What a reader of the three lines might miss comes after them, so that the lines that help
+// requests have always carried stay first and as they were.
+- (NSString *)results
+{
+    NSMutableString *text = [NSMutableString string];
+    for (std::size_t row = 0; row < fieldCount; ++row) {
+        NSString *shown = platform::displayableString(fieldOf(*delegate_, row)->stringValue());
+        [text
+            appendFormat:@"%@ %@\n", NSLocalizedString(fieldDescriptions[row].caption, nil), shown];
+    }
+    for (std::size_t row = 0; row < markCount; ++row)
+        if (![marks_[row] isHidden])
+            [text appendFormat:@"%@ %@\n",
+                               NSLocalizedString(markDescriptions[row].resultsCaption, nil),
+                               [marks_[row] toolTip]];
+    if (![note_ isHidden])
+        [text appendFormat:@"%@\n", [note_ stringValue]];
+    return text;
 }
 
 - (void)copyResults:(id)sender
@@ -202,7 +344,7 @@ bool pressesDefaultButton(NSEvent *event)
     (void)sender;
     NSPasteboard *pasteboard = [NSPasteboard generalPasteboard];
     [pasteboard declareTypes:[NSArray arrayWithObject:NSPasteboardTypeString] owner:nil];
-    [pasteboard setString:results(*delegate_) forType:NSPasteboardTypeString];
+    [pasteboard setString:[self results] forType:NSPasteboardTypeString];
 }
 
 // The options are given by the names both panels know them by: AppKit's constants for them
@@ -211,7 +353,7 @@ bool pressesDefaultButton(NSEvent *event)
 - (void)showAbout:(id)sender
 {
     (void)sender;
-    NSString *licence = @"Free software under the MIT licence.";
+    NSString *licence = NSLocalizedString(@"Free software under the MIT licence.", nil);
     NSMutableDictionary *options = [NSMutableDictionary dictionary];
     [options setObject:applicationName forKey:@"ApplicationName"];
     [options setObject:@SIERRA_VERSION forKey:@"ApplicationVersion"];
@@ -262,18 +404,35 @@ NSTextField *statusTextField(Class fieldClass, const FieldDescription &descripti
     [[field cell] setLineBreakMode:NSLineBreakByTruncatingTail];
     const id elements[] = {field, [field cell]};
     for (const id element : elements)
-        platform::describeForAssistiveTechnology(element, description.accessibleName,
-                                                 description.accessibleDescription);
+        platform::describeForAssistiveTechnology(
+            element, NSLocalizedString(description.accessibleName, nil),
+            NSLocalizedString(description.accessibleDescription, nil));
     return field;
 }
 
-NSImageView *verdictIconView()
+NSImageView *iconView()
 {
     NSImageView *icon = [[[NSImageView alloc] initWithFrame:NSZeroRect] autorelease];
     [icon setImageScaling:NSImageScaleProportionallyDown];
     [icon setEditable:NO];
     [icon setHidden:YES];
     return icon;
+}
+
+// Hidden until a Recheck leaves the versions telling otherwise than the verdict.
+NSTextField *noteLabel()
+{
+    NSTextField *note = [[[NSTextField alloc] initWithFrame:NSZeroRect] autorelease];
+    [note setStringValue:NSLocalizedString(versionsPartNote, nil)];
+    [note setEditable:NO];
+    [note setSelectable:NO];
+    [note setBezeled:NO];
+    [note setBordered:NO];
+    [note setDrawsBackground:NO];
+    [[note cell] setWraps:YES];
+    [[note cell] setLineBreakMode:NSLineBreakByWordWrapping];
+    [note setHidden:YES];
+    return note;
 }
 
 CGFloat fieldWidth(NSTextField *field)
@@ -286,17 +445,18 @@ CGFloat fieldWidth(NSTextField *field)
 NSButton *recheckButton(id target)
 {
     NSButton *button = [[[NSButton alloc] initWithFrame:NSZeroRect] autorelease];
-    [button setTitle:@"Recheck"];
+    [button setTitle:NSLocalizedString(@"Recheck", nil)];
     [button setBezelStyle:NSBezelStyleRounded];
-    [button setToolTip:@"Read the agent and VirusScan versions again"];
+    [button setToolTip:NSLocalizedString(@"Read the agent and VirusScan versions again", nil)];
     // Return presses it, as the default button of the window.
     [button setKeyEquivalent:@"\r"];
     [button setTarget:target];
     [button setAction:@selector(recheck_pressed:)];
     platform::describeForAssistiveTechnology(
-        button, @"Recheck",
-        @"Reads the agent and VirusScan versions again; the readiness verdict stays as judged at "
-        @"launch");
+        button, NSLocalizedString(@"Recheck", nil),
+        NSLocalizedString(@"Reads the agent and VirusScan versions again; the readiness verdict "
+                          @"stays as judged at launch",
+                          nil));
     [button sizeToFit];
     return button;
 }
@@ -304,7 +464,9 @@ NSButton *recheckButton(id target)
 struct WindowContents {
     NSTextField *captions[fieldCount];
     NSTextField *fields[fieldCount];
-    NSImageView *verdictIcon;
+    // Beside each row's field: the marks of the versions, then the verdict's icon.
+    NSImageView *icons[fieldCount];
+    NSTextField *note;
     NSButton *button;
 };
 
@@ -313,11 +475,42 @@ struct Layout {
     CGFloat rowHeight = 0;
     CGFloat fieldsWidth = 0;
     NSSize buttonSize{};
+    CGFloat noteWidth = 0;
+    CGFloat bottomHeight = 0;
     NSSize content{};
 };
 
-// Captions right-aligned in one column, fields beside them, the verdict's icon after its field
-// (the column kept for every row, so that the fields line up), the button below at the right.
+// How many lines the label's words take, wrapped between words at this width. Counted here, as
+// GNUstep's cell gives the size of one line for a text that wraps.
+int wrappedLineCount(NSTextField *label, CGFloat width)
+{
+    NSDictionary *attributes = [NSDictionary dictionaryWithObject:[label font]
+                                                           forKey:NSFontAttributeName];
+    NSArray *words = [[label stringValue] componentsSeparatedByString:@" "];
+    const CGFloat space = [@" " sizeWithAttributes:attributes].width;
+    int lines = 1;
+    CGFloat line = 0;
+    for (NSUInteger index = 0; index < [words count]; ++index) {
+        const CGFloat word = [[words objectAtIndex:index] sizeWithAttributes:attributes].width;
+        const CGFloat wider = line == 0 ? word : line + space + word;
+        if (wider <= width || line == 0) {
+            line = wider;
+            continue;
+        }
+        ++lines;
+        line = word;
+    }
+    return lines;
+}
+
+CGFloat wrappedHeight(NSTextField *label, CGFloat width)
+{
+    const CGFloat oneLine = [[label cell] cellSize].height;
+    return oneLine * static_cast<CGFloat>(wrappedLineCount(label, width - noteCellMargins));
+}
+
+// Captions right-aligned in one column, fields beside them, each field's mark or icon after it,
+// the button below at the right and the note beside it, as wide as the rows leave it.
 Layout layoutOf(const WindowContents &contents)
 {
     Layout layout;
@@ -332,9 +525,13 @@ Layout layoutOf(const WindowContents &contents)
                                    NSHeight([contents.button frame]));
     const auto rows = static_cast<CGFloat>(fieldCount);
     const CGFloat rowsHeight = rows * layout.rowHeight + (rows - 1) * spacing;
-    layout.content = NSMakeSize(
-        margin + layout.captionWidth + spacing + layout.fieldsWidth + spacing + iconSide + margin,
-        margin + rowsHeight + spaceAboveButton + layout.buttonSize.height + margin);
+    const CGFloat width =
+        margin + layout.captionWidth + spacing + layout.fieldsWidth + spacing + iconSide + margin;
+    layout.noteWidth = width - margin - layout.buttonSize.width - spacing - margin;
+    layout.bottomHeight =
+        std::max(layout.buttonSize.height, wrappedHeight(contents.note, layout.noteWidth));
+    layout.content =
+        NSMakeSize(width, margin + rowsHeight + spaceAboveButton + layout.bottomHeight + margin);
     return layout;
 }
 
@@ -354,20 +551,23 @@ void placeContents(NSView *view, const WindowContents &contents, const Layout &l
         [field setAutoresizingMask:NSViewWidthSizable | NSViewMinYMargin];
         [view addSubview:caption];
         [view addSubview:field];
-        if (row == verdictRow) {
-            const CGFloat iconX = fieldsX + layout.fieldsWidth + spacing;
-            [contents.verdictIcon setFrame:NSMakeRect(iconX, y + (layout.rowHeight - iconSide) / 2,
-                                                      iconSide, iconSide)];
-            [contents.verdictIcon setAutoresizingMask:NSViewMinXMargin | NSViewMinYMargin];
-            [view addSubview:contents.verdictIcon];
-        }
+        NSImageView *icon = contents.icons[row];
+        const CGFloat iconX = fieldsX + layout.fieldsWidth + spacing;
+        [icon
+            setFrame:NSMakeRect(iconX, y + (layout.rowHeight - iconSide) / 2, iconSide, iconSide)];
+        [icon setAutoresizingMask:NSViewMinXMargin | NSViewMinYMargin];
+        [view addSubview:icon];
         y -= spacing;
     }
+    const CGFloat buttonY = margin + layout.bottomHeight - layout.buttonSize.height;
     [contents.button
-        setFrame:NSMakeRect(layout.content.width - margin - layout.buttonSize.width, margin,
+        setFrame:NSMakeRect(layout.content.width - margin - layout.buttonSize.width, buttonY,
                             layout.buttonSize.width, layout.buttonSize.height)];
     [contents.button setAutoresizingMask:NSViewMinXMargin | NSViewMaxYMargin];
     [view addSubview:contents.button];
+    [contents.note setFrame:NSMakeRect(margin, margin, layout.noteWidth, layout.bottomHeight)];
+    [contents.note setAutoresizingMask:NSViewWidthSizable | NSViewMaxYMargin];
+    [view addSubview:contents.note];
 }
 
 NSWindow *laidOutWindow(const WindowContents &contents)
@@ -458,9 +658,10 @@ NSMenu *menuWithItems(NSString *title, std::initializer_list<NSMenuItem *> items
     return menu;
 }
 
-NSString *withApplicationName(NSString *verb)
+// The format, such as "About %@", in the person's language, where the name may go anywhere.
+NSString *withApplicationName(NSString *format)
 {
-    return [NSString stringWithFormat:@"%@ %@", verb, applicationName];
+    return [format stringByReplacingOccurrencesOfString:@"%@" withString:applicationName];
 }
 
 // The application menu as a Mac lays it out. The items without a target go to the first
@@ -468,13 +669,18 @@ NSString *withApplicationName(NSString *verb)
 NSMenu *applicationMenu(id actions, NSMenu *services)
 {
     return menuWithItems(applicationName, {
-        menuItem(withApplicationName(@"About"), @selector(showAbout:), @"", actions, 0),
+        menuItem(withApplicationName(NSLocalizedString(@"About %@", nil)), @selector(showAbout:),
+                 @"", actions, 0),
             separatorItem(), submenuItem(services), separatorItem(),
-            menuItem(withApplicationName(@"Hide"), @selector(hide:), @"h", nil),
-            menuItem(@"Hide Others", @selector(hideOtherApplications:), @"h", nil,
-                     NSEventModifierFlagCommand | NSEventModifierFlagOption),
-            menuItem(@"Show All", @selector(unhideAllApplications:), @"", nil, 0), separatorItem(),
-            menuItem(withApplicationName(@"Quit"), @selector(terminate:), @"q", nil)
+            menuItem(withApplicationName(NSLocalizedString(@"Hide %@", nil)), @selector(hide:),
+                     @"h", nil),
+            menuItem(NSLocalizedString(@"Hide Others", nil), @selector(hideOtherApplications:),
+                     @"h", nil, NSEventModifierFlagCommand | NSEventModifierFlagOption),
+            menuItem(NSLocalizedString(@"Show All", nil), @selector(unhideAllApplications:), @"",
+                     nil, 0),
+            separatorItem(),
+            menuItem(withApplicationName(NSLocalizedString(@"Quit %@", nil)), @selector(terminate:),
+                     @"q", nil)
     });
 }
 
@@ -482,14 +688,17 @@ NSMenu *applicationMenu(id actions, NSMenu *services)
 // focused field; Window, whose items go to the key window.
 NSMenu *mainMenu(id actions, NSMenu *services, NSMenu *windows)
 {
-    NSMenu *file = menuWithItems(@"File", {
-        menuItem(@"Recheck", @selector(recheck_pressed:), @"r", actions), separatorItem(),
-            menuItem(@"Close", @selector(performClose:), @"w", nil)
+    NSMenu *file = menuWithItems(NSLocalizedString(@"File", nil), {
+        menuItem(NSLocalizedString(@"Recheck", nil), @selector(recheck_pressed:), @"r", actions),
+            separatorItem(),
+            menuItem(NSLocalizedString(@"Close", nil), @selector(performClose:), @"w", nil)
     });
-    NSMenu *edit = menuWithItems(@"Edit", {
-        menuItem(@"Copy", @selector(copy:), @"c", nil),
-            menuItem(@"Select All", @selector(selectAll:), @"a", nil), separatorItem(),
-            menuItem(@"Copy Results", @selector(copyResults:), @"C", actions)
+    NSMenu *edit = menuWithItems(NSLocalizedString(@"Edit", nil), {
+        menuItem(NSLocalizedString(@"Copy", nil), @selector(copy:), @"c", nil),
+            menuItem(NSLocalizedString(@"Select All", nil), @selector(selectAll:), @"a", nil),
+            separatorItem(),
+            menuItem(NSLocalizedString(@"Copy Results", nil), @selector(copyResults:), @"C",
+                     actions)
     });
     return menuWithItems(applicationName,
                          {submenuItem(applicationMenu(actions, services)), submenuItem(file),
@@ -498,10 +707,12 @@ NSMenu *mainMenu(id actions, NSMenu *services, NSMenu *windows)
 
 NSMenu *windowMenu()
 {
-    return menuWithItems(@"Window", {
-        menuItem(@"Minimize", @selector(performMiniaturize:), @"m", nil),
-            menuItem(@"Zoom", @selector(performZoom:), @"", nil, 0), separatorItem(),
-            menuItem(@"Bring All to Front", @selector(arrangeInFront:), @"", nil, 0)
+    return menuWithItems(NSLocalizedString(@"Window", nil), {
+        menuItem(NSLocalizedString(@"Minimize", nil), @selector(performMiniaturize:), @"m", nil),
+            menuItem(NSLocalizedString(@"Zoom", nil), @selector(performZoom:), @"", nil, 0),
+            separatorItem(),
+            menuItem(NSLocalizedString(@"Bring All to Front", nil), @selector(arrangeInFront:), @"",
+                     nil, 0)
     });
 }
 
@@ -509,16 +720,20 @@ WindowContents windowContents(id actions)
 {
     WindowContents contents{};
     for (std::size_t row = 0; row < fieldCount; ++row) {
-        contents.captions[row] = captionLabel(fieldDescriptions[row].caption);
+        contents.captions[row] =
+            captionLabel(NSLocalizedString(fieldDescriptions[row].caption, nil));
         Class fieldClass = [SierraStatusTextField class];
         if (row == verdictRow)
             fieldClass = [SierraVerdictField class];
         contents.fields[row] = statusTextField(fieldClass, fieldDescriptions[row]);
     }
+    for (std::size_t row = 0; row < markCount; ++row)
+        contents.icons[row] = iconView();
     NSTextField *verdict = contents.fields[verdictRow];
     [verdict setFont:[NSFont boldSystemFontOfSize:[NSFont systemFontSize]]];
-    contents.verdictIcon = verdictIconView();
-    [static_cast<SierraVerdictField *>(verdict) setIconView:contents.verdictIcon];
+    contents.icons[verdictRow] = iconView();
+    [static_cast<SierraVerdictField *>(verdict) setIconView:contents.icons[verdictRow]];
+    contents.note = noteLabel();
     contents.button = recheckButton(actions);
     return contents;
 }
@@ -542,8 +757,10 @@ platform::LoadedWindow loadMainWindow(platform::FileManager files)
     const WindowContents contents = windowContents(actions);
     NSWindow *window = checkerWindow(contents);
     connectDelegate(*delegate, window, contents);
+    [actions followFieldsWithMarks:contents.icons note:contents.note];
 
-    NSMenu *services = [[[NSMenu alloc] initWithTitle:@"Services"] autorelease];
+    NSMenu *services =
+        [[[NSMenu alloc] initWithTitle:NSLocalizedString(@"Services", nil)] autorelease];
     NSMenu *windows = windowMenu();
     platform::LoadedWindow loaded;
     loaded.window = platform::Retained<NSWindow>(window);

@@ -1,11 +1,10 @@
 #include "verdicticon.h"
 
 #include "appkitcompat.h"
-#include "embeddedimages.h"
+#include "iconimage.h"
 #include "messages.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -30,35 +29,6 @@ const std::array<KnownVerdict, 4> knownVerdicts{{
      @"Stop sign: this Mac's system version cannot be upgraded to macOS Sierra"},
 }};
 
-// Each picture is drawn a point a pixel at 1x and two pixels a point at 2x.
-constexpr CGFloat iconSide = 16;
-
-NSData *embeddedFile(std::string_view fileName)
-{
-    for (std::size_t index = 0; index < embeddedImageCount; ++index) {
-        const EmbeddedImage &image = embeddedImages[index];
-        if (image.fileName == fileName)
-            return [NSData dataWithBytesNoCopy:const_cast<unsigned char *>(image.bytes)
-                                        length:image.size
-                                  freeWhenDone:NO];
-    }
-    return nil;
-}
-
-NSImage *iconImage(std::string_view name)
-{
-    NSImage *image = [[[NSImage alloc] initWithSize:NSMakeSize(iconSide, iconSide)] autorelease];
-    const std::string fileName(name);
-    for (const std::string &file : {fileName + ".png", fileName + "@2x.png"}) {
-        NSBitmapImageRep *pixels = [NSBitmapImageRep imageRepWithData:embeddedFile(file)];
-        if (pixels == nil)
-            continue;
-        [pixels setSize:NSMakeSize(iconSide, iconSide)];
-        [image addRepresentation:pixels];
-    }
-    return image;
-}
-
 bool isVerdict(NSString *shown, std::string_view verdict)
 {
     NSString *known = [[[NSString alloc] initWithBytes:verdict.data()
@@ -75,9 +45,10 @@ std::optional<VerdictIcon> verdictIconFor(NSString *verdict)
         if (!isVerdict(verdict, known.text))
             continue;
         NSImage *image = iconImage(known.image);
+        NSString *name = NSLocalizedString(known.name, nil);
         if ([image respondsToSelector:@selector(setAccessibilityDescription:)])
-            [image setAccessibilityDescription:known.name];
-        return VerdictIcon{image, known.name, known.description};
+            [image setAccessibilityDescription:name];
+        return VerdictIcon{image, name, NSLocalizedString(known.description, nil)};
     }
     return std::nullopt;
 }

@@ -15,4 +15,8 @@ void linkTitleElement(id element, id title);
 // Tells assistive technology that the text an element shows has changed, so that it says so.
 void announceValueChange(id element);
 
+// Asks assistive technology to say the words, politely: after what it is saying, not breaking
+// in.
+void announce(NSString *words);
+
 } // namespace platform

@@ -23,4 +23,16 @@ void announceValueChange(id element)
     NSAccessibilityPostNotification(element, NSAccessibilityValueChangedNotification);
 }
 
+// GNUstep 0.29 declares the announcement's names as AppKit has them from 10.7, and does nothing
+// with the notification; the application is the element that speaks for itself.
+void announce(NSString *words)
+{
+    NSDictionary *request = [NSDictionary
+        dictionaryWithObjectsAndKeys:words, NSAccessibilityAnnouncementKey,
+                                     [NSNumber numberWithInteger:NSAccessibilityPriorityMedium],
+                                     NSAccessibilityPriorityKey, nil];
+    NSAccessibilityPostNotificationWithUserInfo(
+        NSApp, NSAccessibilityAnnouncementRequestedNotification, request);
+}
+
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "statusfield.h"
 
 #import <AppKit/AppKit.h>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,16 @@ public:
     // A text that differs from the one shown is announced to assistive technology.
     void setStringValue(std::string_view text) override;
 
+    // Told the exact text each time one is set, once the field shows it, so that what stands
+    // beside the field follows the text the probes judge rather than the one displayed.
+    void whenSet(std::function<void(std::string_view text)> observer);
+
     NSTextField *textField() const { return textField_.get(); }
 
 private:
     Retained<NSTextField> textField_;
     std::string text_;
+    std::function<void(std::string_view text)> observer_;
 };
 
 } // namespace platform

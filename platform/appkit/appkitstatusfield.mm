@@ -4,6 +4,7 @@
 #include "appkitstrings.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,13 @@ void AppKitStatusField::setStringValue(std::string_view text)
     showWholeTextOnHoverWhenCut(field);
     if (changed)
         announceValueChange(field);
+    if (observer_)
+        observer_(text_);
+}
+
+void AppKitStatusField::whenSet(std::function<void(std::string_view text)> observer)
+{
+    observer_ = std::move(observer);
 }
 
 } // namespace platform

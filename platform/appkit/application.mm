@@ -2,7 +2,10 @@
 
 #include "nodisplay.h"
 
+// Not among the headers that AppKit.h brings on GNUstep.
+#import <AppKit/NSErrors.h>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 // Stands between AppKit and the checker's delegate, which is a C++ object.
@@ -106,6 +109,65 @@ bool hasGraphicalDisplay()
 #endif
 }
 
+#ifdef GNUSTEP
+// GNUstep logs its own account of a backend it cannot load before it gives up; the one line
+// that the application says in its place is enough.
+void sayNothing(NSString *message)
+{
+    (void)message;
+}
+#endif
+
+// GNUstep's backend, named by the GSBackend default, and its connection to the X server named
+// by DISPLAY start with the application object, and end the process with an uncaught exception
+// when they cannot; a Mac's window server is always there.
+std::string whyTheToolkitCannotStart(NSException *exception)
+{
+    if ([[exception name] isEqualToString:NSWindowServerCommunicationException]) {
+        const char *display = std::getenv("DISPLAY");
+        return std::string("cannot open the display \"") + (display == nullptr ? "" : display) +
+               "\"; start it in a desktop session";
+    }
+    NSString *backend = [[NSUserDefaults standardUserDefaults] stringForKey:@"GSBackend"];
+    if (backend == nil)
+        return "cannot start the window toolkit's backend";
+    return std::string("cannot start the window toolkit's backend \"") + [backend UTF8String] +
+           "\" named by GSBackend";
+}
+
+// The process's arguments while the toolkit starts, for the one line said when it cannot.
+int startingArgumentCount = 0;
+char **startingArguments = nullptr;
+
+// The toolkit's exception cannot be caught where the application object is asked for: GNUstep's
+// backends are unwound through by the runtime's own exceptions, which g++'s Objective-C++ does
+// not catch there. So the handler of uncaught exceptions says why and ends the process as a
+// failed start ends it, before the toolkit's own clean-up, which would fail as well.
+[[noreturn]] void endFailedStart(NSException *exception)
+{
+    sayTheWindowCannotStart(startingArgumentCount, startingArguments,
+                            whyTheToolkitCannotStart(exception));
+    std::_Exit(1);
+}
+
+NSApplication *startToolkit(int argc, char *argv[])
+{
+    startingArgumentCount = argc;
+    startingArguments = argv;
+    NSUncaughtExceptionHandler *uncaught = NSGetUncaughtExceptionHandler();
+    NSSetUncaughtExceptionHandler(endFailedStart);
+#ifdef GNUSTEP
+    NSLog_printf_handler *logged = _NSLog_printf_handler;
+    _NSLog_printf_handler = sayNothing;
+#endif
+    NSApplication *application = [NSApplication sharedApplication];
+#ifdef GNUSTEP
+    _NSLog_printf_handler = logged;
+#endif
+    NSSetUncaughtExceptionHandler(uncaught);
+    return application;
+}
+
 } // namespace
 
 int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
@@ -116,7 +178,7 @@ int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
     }
     NSAutoreleasePool *pool = [[NSAutoreleasePool alloc] init];
     passArgumentsToToolkit(argc, argv);
-    NSApplication *application = [NSApplication sharedApplication];
+    NSApplication *application = startToolkit(argc, argv);
     becomeOrdinaryApplication(application);
     const Application sender;
     {

@@ -5,8 +5,8 @@ machines, driven and read from outside as a person would.
         BUILD/app/appkit/sierra-readiness [unittest options]
 
 GNUstep offers no accessibility bus, so the fields are read through the real clipboard: Copy
-Results puts the three captions and texts there, GNUstep's pasteboard server hands them to X,
-and xclip reads them. GNUstep maps the Command key to Alt, so Command-R is Alt+R here. Exits 0
+Results puts the three captions and texts there, then the marks in words, GNUstep's pasteboard
+server hands them to X, and xclip reads them. GNUstep maps the Command key to Alt, so Command-R is Alt+R here. Exits 0
 when every case passes, 1 when one fails, and 77 when this machine cannot run them (no Xvfb,
 xdotool, xclip or GNUstep's services, or no private mount namespace for a user who is not root).
 """
@@ -47,9 +47,38 @@ CLIPBOARD_SECONDS = 5
 CLIPBOARD_SENTINEL = "sierra-readiness e2e: nothing copied yet"
 
 
+# What each version field must contain, and the probes' texts that say no version could be read.
+REQUIRED_VERSIONS = ("5.0.4", "10.2.1")
+UNREADABLE = ("NOT FOUND", "Bad Agent Found", "Unreadable Agent File", "Unreadable VirusScan Receipt")
+
+
+# The line below the verdict when a Recheck leaves the marks telling otherwise.
+PARTED_NOTE = "The versions changed since this verdict: start the checker again for a new one.\n"
+
+
 def results_text(texts):
-    """The plain text that Copy Results writes for these three field texts."""
+    """The first three lines that Copy Results writes for these three field texts."""
     return "".join(f"{caption} {text}\n" for caption, text in zip(CAPTIONS, texts))
+
+
+def mark_words(text, required):
+    if text in UNREADABLE:
+        return "could not be read"
+    if required.lower() in text.lower():
+        return f"contains {required}"
+    return f"does not contain {required}"
+
+
+def marks_text(texts):
+    """The lines after the first three: each version's mark in words."""
+    return "".join(
+        f"{caption} {mark_words(text, required)}\n"
+        for caption, text, required in zip(("Agent mark:", "VirusScan mark:"), texts, REQUIRED_VERSIONS)
+    )
+
+
+def first_lines(text, count=3):
+    return "".join(text.splitlines(keepends=True)[:count])
 
 
 def set_clipboard(text):
@@ -122,7 +151,7 @@ class AppKitApplication(Application):
         def shows_expected():
             nonlocal copied
             copied = self.copied_results()
-            return copied == expected
+            return first_lines(copied) == expected
 
         try:
             desktop.wait_until(shows_expected, f"the fields to read {texts}")
@@ -155,7 +184,8 @@ class LaunchTest(AppKitCase):
     def test_every_example_shows_its_versions_and_verdict(self):
         for example, texts in LAUNCHES.items():
             with self.subTest(example=example), self.running(example) as (_, application):
-                self.assertEqual(application.wait_for_texts(texts), results_text(texts))
+                copied = application.wait_for_texts(texts)
+                self.assertEqual(copied, results_text(texts) + marks_text(texts))
 
     def test_plain_arguments_are_not_opened_as_documents(self):
         # GNUstep would stop at an alert for each argument it could not open, and the alert's
@@ -185,7 +215,9 @@ class RecheckTest(AppKitCase):
                 (machine / AGENT_FILE).unlink()
                 (machine / RECEIPT_FILE).unlink()
                 application.press_keys(*keys)
-                application.wait_for_texts(("NOT FOUND", "NOT FOUND", UP_TO_DATE))
+                texts = ("NOT FOUND", "NOT FOUND", UP_TO_DATE)
+                copied = application.wait_for_texts(texts)
+                self.assertEqual(copied, results_text(texts) + marks_text(texts) + PARTED_NOTE)
 
 
 class EndTest(AppKitCase):

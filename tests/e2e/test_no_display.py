@@ -22,14 +22,14 @@ NO_PLATFORM = (
 )
 
 
-def run_without_display(**environment):
+def run_without_display(*arguments, **environment):
     with tempfile.TemporaryDirectory(prefix="sierra-runtime-") as runtime:
         # Only what a login shell outside a desktop session has; nothing names a display.
         clean = {"PATH": "/usr/bin:/bin", "HOME": runtime, "XDG_RUNTIME_DIR": runtime}
         clean.update(environment)
         # subprocess kills with SIGKILL on a timeout, which a toolkit cannot ignore.
         return subprocess.run(
-            [APPLICATION],
+            [APPLICATION, *arguments],
             env=clean,
             stdin=subprocess.DEVNULL,
             capture_output=True,
@@ -62,6 +62,35 @@ class NoDisplayTest(unittest.TestCase):
         for name, (environment, said) in starts.items():
             with self.subTest(name):
                 finished = run_without_display(**environment)
+                self.assertEqual(finished.stderr, said)
+                self.assertEqual(finished.stdout, "")
+                self.assertEqual(finished.returncode, 1)
+
+
+class AppKitFailedStartTest(unittest.TestCase):
+    """A display named with no X server behind it, and a GNUstep backend that cannot start."""
+
+    def setUp(self):
+        if TOOLKIT != "AppKit":
+            self.skipTest("the AppKit build's own starts")
+
+    def test_says_why_in_one_line_and_ends_with_status_one(self):
+        # No X server listens on a display of this number on a test machine.
+        starts = {
+            "a display with no server behind it": (
+                {"DISPLAY": ":9737"},
+                [],
+                'sierra-readiness: cannot open the display ":9737"; start it in a desktop session\n',
+            ),
+            "a backend that cannot be loaded": (
+                {"DISPLAY": ":9737"},
+                ["-GSBackend", "nosuch"],
+                'sierra-readiness: cannot start the window toolkit\'s backend "nosuch" named by GSBackend\n',
+            ),
+        }
+        for name, (environment, arguments, said) in starts.items():
+            with self.subTest(name):
+                finished = run_without_display(*arguments, **environment)
                 self.assertEqual(finished.stderr, said)
                 self.assertEqual(finished.stdout, "")
                 self.assertEqual(finished.returncode, 1)

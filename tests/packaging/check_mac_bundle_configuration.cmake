@@ -48,6 +48,10 @@ expect("the executable in the bundle"
     "\nbuild [^:\n]*${bundle}/MacOS/sierra-readiness: CXX_EXECUTABLE_LINKER")
 expect("the committed icon file in the bundle's resources"
     "\nbuild [^:\n]*${bundle}/Resources/sierra-readiness\\.icns: COPY_OSX_CONTENT [^\n]*/packaging/macos/sierra-readiness\\.icns")
+foreach(language de en)
+    expect("the window's ${language} words in the bundle's resources"
+        "\nbuild [^:\n]*${bundle}/Resources/${language}\\.lproj/Localizable\\.strings: COPY_OSX_CONTENT [^\n]*/app/appkit/${language}\\.lproj/Localizable\\.strings")
+endforeach()
 expect("code for 64-bit Intel" "FLAGS = [^\n]*-arch x86_64")
 expect("code for OS X 10.9" "FLAGS = [^\n]*-mmacosx-version-min=10\\.9( |\n)")
 expect("AppKit and Foundation linked" "LINK_LIBRARIES = [^\n]*-framework AppKit [^\n]*-framework Foundation")

@@ -183,7 +183,8 @@ TEST(OsxReady, ChangesNothing)
                            {"shown: 5.0.4.283 | 10.2.1 | " + upToDate, "asked to end"}));
 }
 
-// The same plain text as the Qt window's: each caption, a space, the field's text, a line end.
+// The same plain text as the Qt window's: each caption, a space, the field's text, a line end;
+// then each version's mark in words.
 TEST(CopyResults, PutsCaptionsAndTextsOnThePasteboardByItsKey)
 {
     const UpToDateMac mac;
@@ -201,7 +202,10 @@ TEST(CopyResults, PutsCaptionsAndTextsOnThePasteboardByItsKey)
               concatenated(launchedBeforeShown, {"McAfee agent (needs 5.0.4): 5.0.4.283\n"
                                                  "VirusScan (needs 10.2.1): 10.2.1\n"
                                                  "Readiness, judged at launch: " +
-                                                     upToDate + "\n",
+                                                     upToDate +
+                                                     "\n"
+                                                     "Agent mark: contains 5.0.4\n"
+                                                     "VirusScan mark: contains 10.2.1\n",
                                                  "asked to end"}));
 }
 

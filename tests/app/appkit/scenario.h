@@ -8,6 +8,7 @@
 #include "applicationrun.h"
 #include "machine.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,49 @@ inline std::vector<NSTextField *> statusTextFields(const RunningApplication &app
          {delegate.agent_version(), delegate.av_version(), delegate.osx_version()})
         fields.push_back(dynamic_cast<const platform::AppKitStatusField &>(*field).textField());
     return fields;
+}
+
+// The image views beside the agent, VirusScan and verdict fields, in the window's order: the
+// two marks and the verdict's icon.
+inline std::vector<NSImageView *> iconViews(const RunningApplication &application)
+{
+    std::vector<NSImageView *> icons;
+    NSArray *views = [[application.window contentView] subviews];
+    for (NSUInteger index = 0; index < [views count]; ++index)
+        if ([[views objectAtIndex:index] isKindOfClass:[NSImageView class]])
+            icons.push_back([views objectAtIndex:index]);
+    return icons;
+}
+
+inline std::string pixelsOf(NSBitmapImageRep *pixels)
+{
+    const auto bytes = static_cast<std::size_t>([pixels bytesPerRow] * [pixels pixelsHigh]);
+    return {reinterpret_cast<const char *>([pixels bitmapData]), bytes};
+}
+
+// The pixels of a PNG of app/icons, decoded from the file as the window decodes the copy built
+// into it, so that a picture built in wrongly, cut short or given to another verdict differs.
+inline std::string iconPixels(const std::string &fileName)
+{
+    const std::string path = (std::filesystem::path(SIERRA_ICONS) / fileName).string();
+    NSBitmapImageRep *pixels =
+        [NSBitmapImageRep imageRepWithContentsOfFile:[NSString stringWithUTF8String:path.c_str()]];
+    return pixels == nil ? std::string() : pixelsOf(pixels);
+}
+
+// Whether an image holds the project's picture at one and at two pixels a point, as drawn.
+inline bool showsPicture(NSImage *image, const std::string &picture)
+{
+    NSArray *representations = [image representations];
+    if ([representations count] != 2)
+        return false;
+    for (NSUInteger index = 0; index < [representations count]; ++index) {
+        NSBitmapImageRep *pixels = [representations objectAtIndex:index];
+        const std::string file = picture + ([pixels pixelsWide] > 16 ? "@2x.png" : ".png");
+        if (pixelsOf(pixels) != iconPixels(file))
+            return false;
+    }
+    return true;
 }
 
 } // namespace appkit_test

@@ -25,6 +25,8 @@ struct AccessibilityRecord {
     std::map<const void *, std::map<std::string, std::string>> texts;
     std::map<const void *, const void *> titleElements;
     std::vector<std::pair<const void *, std::string>> posted;
+    // Each announcement as its element, words and priority.
+    std::vector<std::string> announced;
 };
 
 AccessibilityRecord &accessibilityRecord()
@@ -73,6 +75,20 @@ extern "C" void NSAccessibilityPostNotification(id element, NSString *notificati
         [notification isEqualToString:NSAccessibilityValueChangedNotification];
     accessibilityRecord().posted.emplace_back(element,
                                               valueChanged ? "value changed" : utf8(notification));
+}
+
+extern "C" void NSAccessibilityPostNotificationWithUserInfo(id element, NSString *notification,
+                                                            NSDictionary *userInfo)
+{
+    if (![notification isEqualToString:NSAccessibilityAnnouncementRequestedNotification]) {
+        accessibilityRecord().posted.emplace_back(element, utf8(notification));
+        return;
+    }
+    const id priority = [userInfo objectForKey:NSAccessibilityPriorityKey];
+    accessibilityRecord().announced.push_back(
+        std::string(element == NSApp ? "the application" : "something else") + " says \"" +
+        utf8([userInfo objectForKey:NSAccessibilityAnnouncementKey]) + "\" at priority " +
+        std::to_string([priority integerValue]));
 }
 
 #endif
@@ -189,7 +205,7 @@ void noteControls(RunningApplication &application)
     NSArray *views = [[application.window contentView] subviews];
     for (NSUInteger index = 0; index < [views count]; ++index) {
         NSView *view = [views objectAtIndex:index];
-        if ([view isKindOfClass:[NSImageView class]])
+        if ([view isKindOfClass:[NSImageView class]] || [view isHidden])
             continue;
         if ([view isKindOfClass:[NSButton class]]) {
             NSButton *button = static_cast<NSButton *>(view);
@@ -433,22 +449,6 @@ INSTANTIATE_TEST_SUITE_P(Uses, MenuItems, testing::ValuesIn(menuUses()),
                              return std::string(row.param.name);
                          });
 
-std::string pixelsOf(NSBitmapImageRep *pixels)
-{
-    const auto bytes = static_cast<std::size_t>([pixels bytesPerRow] * [pixels pixelsHigh]);
-    return {reinterpret_cast<const char *>([pixels bitmapData]), bytes};
-}
-
-// The pixels of a PNG of app/icons, decoded from the file as the window decodes the copy built
-// into it, so that a picture built in wrongly, cut short or given to another verdict differs.
-std::string iconPixels(const std::string &fileName)
-{
-    const std::string path = (std::filesystem::path(SIERRA_ICONS) / fileName).string();
-    NSBitmapImageRep *pixels =
-        [NSBitmapImageRep imageRepWithContentsOfFile:[NSString stringWithUTF8String:path.c_str()]];
-    return pixels == nil ? std::string() : pixelsOf(pixels);
-}
-
 // What the icon beside the verdict shows and says: its size in points, whether its pictures
 // are the pixels of the project's icon, and its words for assistive technology.
 std::string describedIcon(NSImageView *icon, const std::string &drawn)
@@ -470,11 +470,7 @@ std::string describedIcon(NSImageView *icon, const std::string &drawn)
 
 NSImageView *verdictIcon(const RunningApplication &application)
 {
-    NSArray *views = [[application.window contentView] subviews];
-    for (NSUInteger index = 0; index < [views count]; ++index)
-        if ([[views objectAtIndex:index] isKindOfClass:[NSImageView class]])
-            return [views objectAtIndex:index];
-    return nil;
+    return iconViews(application).at(2);
 }
 
 struct IconCase {
@@ -753,6 +749,324 @@ TEST(About, ShowsNameVersionDescriptionCopyrightAndLicence)
                             "shows Tells whether this Mac is ready for the upgrade to macOS Sierra",
                             "shows Copyright (c) 2026 The Sierra Readiness developers",
                             "shows MIT licence"}));
+}
+
+struct MarkCase {
+    std::string agent;
+    std::string virusScan;
+    std::string agentMark;
+    std::string virusScanMark;
+};
+
+std::string pictureOf(const std::string &words)
+{
+    if (words.starts_with("contains"))
+        return "mark-met";
+    if (words.starts_with("does not"))
+        return "mark-not-met";
+    return "mark-unchecked";
+}
+
+// What a mark shows and says: whether it holds its picture as drawn, its tooltip, and its words
+// for assistive technology.
+std::string describedMark(NSImageView *mark, const std::string &words)
+{
+    if ([mark isHidden])
+        return "no mark";
+    NSImage *image = [mark image];
+    return std::string(showsPicture(image, pictureOf(words)) ? "as drawn" : "drawn otherwise") +
+           "; tooltip " + utf8([mark toolTip]) + "; " + accessibilityText(mark, "label") + " (" +
+           accessibilityText(mark, "help") + "); image: " + accessibilityText(image, "description");
+}
+
+// Each field's mark judges its exact text by the verdict's own test, follows it whenever it is
+// set, and changes neither the field's text nor the verdict.
+TEST(Marks, FollowEachVersionFieldsTextWithPictureAndWords)
+{
+    const std::vector<MarkCase> cases = {
+        {"5.0.4.283", "10.2.1", "contains 5.0.4", "contains 10.2.1"},
+        {"15.0.4", "10.2.10", "contains 5.0.4", "contains 10.2.1"},
+        {"5.0.3.100", "10.5.0", "does not contain 5.0.4", "does not contain 10.2.1"},
+        {"", " ", "does not contain 5.0.4", "does not contain 10.2.1"},
+        {"NOT FOUND", "NOT FOUND", "could not be read", "could not be read"},
+        {"Bad Agent Found", "Unreadable VirusScan Receipt", "could not be read",
+         "could not be read"},
+        {"Unreadable Agent File", "not found", "could not be read", "does not contain 10.2.1"},
+    };
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [&cases](RunningApplication &application) {
+            const std::vector<NSImageView *> marks = iconViews(application);
+            for (const MarkCase &markCase : cases) {
+                application.delegate.agent_version()->setStringValue(markCase.agent);
+                application.delegate.av_version()->setStringValue(markCase.virusScan);
+                application.note(describedMark(marks[0], markCase.agentMark));
+                application.note(describedMark(marks[1], markCase.virusScanMark));
+                const std::vector<std::string> shown = shownTexts(application.delegate);
+                const bool unchanged =
+                    shown == std::vector<std::string>{markCase.agent, markCase.virusScan, upToDate};
+                application.note(unchanged ? "texts unchanged" : "texts changed");
+            }
+            closeWindow(application);
+        });
+
+    const std::string agentHelp = "Whether the agent version contains 5.0.4, which macOS Sierra "
+                                  "needs";
+    const std::string virusScanHelp = "Whether the VirusScan version contains 10.2.1, which "
+                                      "macOS Sierra needs";
+    Log expected = launchedBeforeShown;
+    for (const MarkCase &markCase : cases) {
+        for (const auto &[words, help] :
+             {std::pair{markCase.agentMark, agentHelp}, {markCase.virusScanMark, virusScanHelp}})
+            expected.push_back("as drawn; tooltip " + words + "; " + words + " (" + help +
+                               "); image: " + words);
+        expected.push_back("texts unchanged");
+    }
+    expected.push_back("asked to end");
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, expected);
+}
+
+struct PartingCase {
+    const char *name;
+    const char *agentAtLaunch;
+    // The agent's configuration before the Recheck, or none to remove it.
+    const char *agentAtRecheck;
+    std::string verdict;
+    std::string marksAfter;
+};
+
+class VersionsPart : public testing::TestWithParam<PartingCase> {};
+
+std::string resultsLine(const std::string &caption, const std::string &text)
+{
+    return caption + " " + text + "\n";
+}
+
+// A Recheck that leaves the marks telling otherwise than the launch verdict shows the note,
+// copies it after the marks and says it with what it found; a Recheck that brings them back
+// together takes it away. The verdict stays as judged.
+TEST_P(VersionsPart, ARecheckThatPartsTheMarksFromTheVerdictShowsTheNote)
+{
+    const PartingCase &parting = GetParam();
+    const UpToDateMac mac;
+    mac.machine.place(agent_config_path, parting.agentAtLaunch);
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [&](RunningApplication &application) {
+            const auto noteState = [&] {
+                NSView *note = nil;
+                NSArray *views = [[application.window contentView] subviews];
+                for (NSUInteger index = 0; index < [views count]; ++index) {
+                    NSView *view = [views objectAtIndex:index];
+                    if ([view isKindOfClass:[NSTextField class]] &&
+                        utf8([static_cast<NSTextField *>(view) stringValue]).starts_with("The "))
+                        note = view;
+                }
+                application.note(note == nil       ? "no note"
+                                 : [note isHidden] ? "note hidden"
+                                                   : "note shown");
+            };
+            const auto copyResults = [&] {
+                appkit_test::pressKey(application.window, @"C",
+                                      NSEventModifierFlagCommand | NSEventModifierFlagShift);
+                application.note(appkit_test::pasteboardText());
+            };
+            noteState();
+            if (parting.agentAtRecheck == nullptr)
+                mac.machine.remove(agent_config_path);
+            else
+                mac.machine.place(agent_config_path, parting.agentAtRecheck);
+#ifdef GNUSTEP
+            accessibilityRecord().announced.clear();
+#endif
+            [recheckButton(application) performClick:nil];
+            noteState();
+            copyResults();
+#ifdef GNUSTEP
+            for (const std::string &announcement : accessibilityRecord().announced)
+                application.note(announcement);
+#endif
+            mac.machine.place(agent_config_path, parting.agentAtLaunch);
+            [recheckButton(application) performClick:nil];
+            noteState();
+            closeWindow(application);
+        });
+
+    const std::string note =
+        "The versions changed since this verdict: start the checker again for a new one.";
+    const std::string agentAfter = parting.agentAtRecheck == nullptr ? "NOT FOUND" : "5.0.4.283";
+    Log expected = concatenated(
+        launchedBeforeShown, {"note hidden", "note shown",
+                              resultsLine("McAfee agent (needs 5.0.4):", agentAfter) +
+                                  resultsLine("VirusScan (needs 10.2.1):", "10.2.1") +
+                                  resultsLine("Readiness, judged at launch:", parting.verdict) +
+                                  resultsLine("Agent mark:", parting.marksAfter) +
+                                  resultsLine("VirusScan mark:", "contains 10.2.1") + note + "\n"});
+#ifdef GNUSTEP
+    expected.push_back("the application says \"Rechecked: agent " + parting.marksAfter +
+                       ", VirusScan contains 10.2.1. " + note + "\" at priority 50");
+#endif
+    expected.push_back("note hidden");
+    expected.push_back("asked to end");
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rechecks, VersionsPart,
+    testing::Values(PartingCase{"AgentGoneFromAnUpToDateMac", "probes/agent-5.0.4.283.xml", nullptr,
+                                "macOS Sierra is up to date", "could not be read"},
+                    PartingCase{"AgentUpdatedOnAMacNotReady", "probes/agent-5.1.0.xml",
+                                "probes/agent-5.0.4.283.xml", "NOT ready for macOS Sierra",
+                                "contains 5.0.4"}),
+    [](const testing::TestParamInfo<PartingCase> &row) { return std::string(row.param.name); });
+
+#ifdef GNUSTEP
+// The verdict is told once at launch, politely, after the window is shown; a Recheck that finds
+// what the verdict judged is told what it found, with no note. Setting the verdict's field
+// again tells nothing more.
+TEST(Announcements, TellTheLaunchVerdictOnceAndWhatEachRecheckFound)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(), [](RunningApplication &application) {
+            for (const std::string &announcement : accessibilityRecord().announced)
+                application.note(announcement);
+            accessibilityRecord().announced.clear();
+            application.delegate.osx_version()->setStringValue("READY for macOS Sierra");
+            [recheckButton(application) performClick:nil];
+            appkit_test::pressKey(application.window, @"r", NSEventModifierFlagCommand);
+            // Looked at from the event loop, after anything the window leaves for it.
+            appkit_test::runWhen([] { return true; },
+                                 [application]() mutable {
+                                     for (const std::string &announcement :
+                                          accessibilityRecord().announced)
+                                         application.note(announcement);
+                                     appkit_test::endRun();
+                                 });
+        });
+
+    const std::string found =
+        "the application says \"Rechecked: agent contains 5.0.4, VirusScan contains 10.2.1.\" at "
+        "priority 50";
+    EXPECT_EQ(ending.status, appkit_test::endedByScenario);
+    EXPECT_EQ(ending.log,
+              concatenated(launchedBeforeShown,
+                           {"the application says \"Judged at launch: macOS Sierra is up to "
+                            "date\" at priority 50",
+                            found, found}));
+}
+#endif
+
+// The system's language, as each AppKit reads it from the argument domain of its defaults.
+#ifdef GNUSTEP
+const std::vector<std::string> inGerman = {"sierra-readiness", "-NSLanguages", "(German)"};
+#else
+const std::vector<std::string> inGerman = {"sierra-readiness", "-AppleLanguages", "(de)"};
+#endif
+
+// On a German system every caption, menu, tooltip, mark and note is in German, from the window's
+// table; the versions, the probes' messages and the verdict stay the system's own texts, in the
+// fields, in Copy Results and in what is announced.
+TEST(Translation, ShowsTheWindowInGermanAndLeavesTheSystemsOwnTextsAsTheyAre)
+{
+    const UpToDateMac mac;
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(inGerman), [&mac](RunningApplication &application) {
+            noteControls(application);
+            application.note("tooltip " + utf8([recheckButton(application) toolTip]));
+            const std::vector<NSImageView *> icons = iconViews(application);
+            application.note("verdict icon " + accessibilityText(icons[2], "label"));
+            noteMenu(application, [NSApp mainMenu], "");
+            mac.machine.remove(agent_config_path);
+#ifdef GNUSTEP
+            accessibilityRecord().announced.clear();
+#endif
+            [recheckButton(application) performClick:nil];
+            for (NSImageView *mark : {icons[0], icons[1]})
+                application.note("mark " + utf8([mark toolTip]));
+            appkit_test::pressKey(application.window, @"C",
+                                  NSEventModifierFlagCommand | NSEventModifierFlagShift);
+            application.note(appkit_test::pasteboardText());
+#ifdef GNUSTEP
+            for (const std::string &announcement : accessibilityRecord().announced)
+                application.note(announcement);
+#endif
+            closeWindow(application);
+        });
+
+    const std::string note = "Die Versionen haben sich seit diesem Urteil geändert: Starten Sie "
+                             "die Prüfung neu für ein neues.";
+    Log expected = concatenated(
+        launchedBeforeShown,
+        {"caption read-only McAfee-Agent (benötigt 5.0.4):",
+         "field read-only 5.0.4.283",
+         "caption read-only VirusScan (benötigt 10.2.1):",
+         "field read-only 10.2.1",
+         "caption read-only Bereitschaft, beim Start beurteilt:",
+         "field read-only " + upToDate,
+         "button Erneut prüfen [\r] recheck_pressed:",
+         "tooltip Agent- und VirusScan-Version erneut lesen",
+         "verdict icon Aktuell",
+         "menu Sierra Ready > Über Sierra Ready showAbout:",
+         "menu Sierra Ready > Dienste: the system's services",
+         "menu Sierra Ready > Sierra Ready ausblenden [Command-h] hide:",
+         "menu Sierra Ready > Andere ausblenden [Option-Command-h] hideOtherApplications:",
+         "menu Sierra Ready > Alle einblenden unhideAllApplications:",
+         "menu Sierra Ready > Sierra Ready beenden [Command-q] terminate:",
+         "menu Ablage > Erneut prüfen [Command-r] recheck_pressed:",
+         "menu Ablage > Schließen [Command-w] performClose:",
+         "menu Bearbeiten > Kopieren [Command-c] copy:",
+         "menu Bearbeiten > Alles auswählen [Command-a] selectAll:",
+         "menu Bearbeiten > Ergebnisse kopieren [Command-C] copyResults:",
+         "menu Fenster > Im Dock ablegen [Command-m] performMiniaturize:",
+         "menu Fenster > Zoomen performZoom:",
+         "menu Fenster > Alle nach vorne bringen arrangeInFront:",
+         "mark konnte nicht gelesen werden",
+         "mark enthält 10.2.1",
+         "McAfee-Agent (benötigt 5.0.4): NOT FOUND\n"
+         "VirusScan (benötigt 10.2.1): 10.2.1\n"
+         "Bereitschaft, beim Start beurteilt: " +
+             upToDate +
+             "\n"
+             "Agent-Markierung: konnte nicht gelesen werden\n"
+             "VirusScan-Markierung: enthält 10.2.1\n" +
+             note + "\n"});
+#ifdef GNUSTEP
+    expected.push_back("the application says \"Erneut geprüft: Agent konnte nicht gelesen werden, "
+                       "VirusScan enthält 10.2.1. " +
+                       note + "\" at priority 50");
+#endif
+    expected.push_back("asked to end");
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log, expected);
+}
+
+// A language the window has no words in falls back to English, never to German, the one other
+// language it has; on a Mac, where English has a table of its own, as on GNUstep.
+TEST(Translation, FallsBackToEnglishForALanguageItLacks)
+{
+    const UpToDateMac mac;
+#ifdef GNUSTEP
+    const std::vector<std::string> inFrench = {"sierra-readiness", "-NSLanguages", "(French)"};
+#else
+    const std::vector<std::string> inFrench = {"sierra-readiness", "-AppleLanguages", "(fr)"};
+#endif
+
+    const Ending ending =
+        appkit_test::runApplication(mac.launch(inFrench), [](RunningApplication &application) {
+            application.note(utf8([recheckButton(application) title]));
+            application.note(utf8([iconViews(application)[0] toolTip]));
+            closeWindow(application);
+        });
+
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.log,
+              concatenated(launchedBeforeShown, {"Recheck", "contains 5.0.4", "asked to end"}));
 }
 
 } // namespace
