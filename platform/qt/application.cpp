@@ -196,8 +196,6 @@ int applicationMain(int argc, char *argv[], const WindowLoader &loadWindow)
     QApplication application(argc, argv);
     watch.reset();
     QApplication::setStyle(new DeferredOverflowArrowStyle);
-    // The application owns the style it was given, which the analyzer cannot see.
-    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     std::jthread sessionBus = openSessionBusAhead();
     const Application sender;
     const LoadedWindow loaded = loadWindow();

@@ -210,9 +210,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t chunkSize = 64 * 1024;
+    static constexpr std::size_t chunkSize = std::size_t{64} * 1024;
     static constexpr std::size_t shiftRoom = 16;
 
+    // iconv_open's failure, which the C library spells as this cast.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     static iconv_t failed() { return reinterpret_cast<iconv_t>(-1); }
 
     // Room for a chunk, or for what is left when that is less: three bytes of UTF-8 for each

@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t chunkUnits = 16 * 1024;
+    static constexpr std::size_t chunkUnits = std::size_t{16} * 1024;
 
     bool decodeChunk(std::string &text)
     {
