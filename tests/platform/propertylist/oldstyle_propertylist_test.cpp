@@ -1,3 +1,4 @@
+#include "packageversion.h"
 #include "propertylist.h"
 #include "widetext.h"
 
@@ -14,14 +15,6 @@ namespace {
 
 using platform::Dictionary;
 using namespace std::string_literals;
-
-std::optional<std::string> packageVersion(std::string_view bytes)
-{
-    const auto dictionary = Dictionary::fromPropertyList(bytes);
-    if (!dictionary)
-        return std::nullopt;
-    return dictionary->stringForKey("PackageVersion");
-}
 
 struct Case {
     std::string name;

@@ -1,3 +1,4 @@
+#include "packageversion.h"
 #include "plistwriter.h"
 #include "propertylist.h"
 
@@ -30,14 +31,6 @@ std::string fixture(std::string_view name)
                      std::ios::binary);
     EXPECT_TRUE(in) << name;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::optional<std::string> packageVersion(std::string_view bytes)
-{
-    const auto dictionary = Dictionary::fromPropertyList(bytes);
-    if (!dictionary)
-        return std::nullopt;
-    return dictionary->stringForKey("PackageVersion");
 }
 
 // The bytes of the trailer's fields, counted from the trailer's start.

@@ -1,3 +1,4 @@
+#include "packageversion.h"
 #include "propertylist.h"
 #include "widetext.h"
 
@@ -40,9 +41,7 @@ class XmlEncoding : public testing::TestWithParam<Case> {};
 
 TEST_P(XmlEncoding, ReadsTheDocumentInTheEncodingItNames)
 {
-    const auto dictionary = Dictionary::fromPropertyList(GetParam().bytes);
-    const auto version =
-        dictionary ? dictionary->stringForKey("PackageVersion") : std::optional<std::string>();
+    const auto version = packageVersion(GetParam().bytes);
     EXPECT_EQ(version, GetParam().expected);
 }
 

@@ -1,4 +1,4 @@
-#include "propertylist.h"
+#include "packageversion.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -11,16 +11,7 @@
 // reads more, where it refuses more, and where it keeps what XML would change.
 namespace {
 
-using platform::Dictionary;
 using namespace std::string_literals;
-
-std::optional<std::string> packageVersion(std::string_view bytes)
-{
-    const auto dictionary = Dictionary::fromPropertyList(bytes);
-    if (!dictionary)
-        return std::nullopt;
-    return dictionary->stringForKey("PackageVersion");
-}
 
 std::string plist(std::string_view body)
 {
