@@ -1,4 +1,4 @@
-#include "propertylist.h"
+#include "packageversion.h"
 
 #import <Foundation/Foundation.h>
 #include <cstdio>
@@ -14,11 +14,7 @@ std::optional<std::string> octalEscapeRead(unsigned byte)
 {
     char escape[8];
     std::snprintf(escape, sizeof escape, "\\%03o", byte);
-    const auto dictionary =
-        platform::Dictionary::fromPropertyList("PackageVersion = \"" + std::string(escape) + "\";");
-    if (!dictionary)
-        return std::nullopt;
-    return dictionary->stringForKey("PackageVersion");
+    return packageVersion("PackageVersion = \"" + std::string(escape) + "\";");
 }
 
 // The byte in the NeXTSTEP encoding of the platform library, as UTF-8; nothing when the library
